@@ -1,0 +1,79 @@
+#include "app/hidaway.h"
+
+namespace hidaway {
+
+void CenterForm(Form& form, const Screen& screen) {
+  form.MoveTwips((screen.WidthTwips() - form.WidthTwips()) / 2,
+                 (screen.HeightTwips() - form.HeightTwips()) / 2);
+}
+
+Hidaway::Hidaway(const Ports& ports)
+    : ports_(ports), ownTrayIcon_(std::make_unique<clsTrayIcon>(ports.shell, ports.screen)) {}
+
+Hidaway::~Hidaway() = default;
+
+void Hidaway::Load() {
+  CenterForm(ports_.window, ports_.screen);
+
+  clsTrayIcon& own = *ownTrayIcon_;
+  own.ObjectToReceiveEvent(ports_.window.OwnReceiver());
+  own.IconToShow(ports_.window.PictureIcon(picture_));
+  own.TrayToolTip(std::string(texts::kAppTitle) + '\0');
+  own.ShowIcon();
+
+  LoadRegEdit();
+
+  if (model_.titles.empty()) {
+    ports_.window.ShowNormal();
+    ports_.user.MessageBox(texts::kNeedsTitle, texts::kAppTitle, kMbOk | kMbIconInformation);
+  }
+  ports_.timer.SetEnabled(true);
+  if (model_.titles.empty()) {
+    model_.editEnabled = model_.removeEnabled = model_.upEnabled = model_.downEnabled = false;
+    model_.listEnabled = false;
+  }
+  Render();
+}
+
+void Hidaway::CmdClose_Click() {
+  if (!model_.titles.empty()) {
+    ports_.window.FocusTitles();
+    SaveRegEdit();
+  } else {
+    ports_.user.MessageBox(texts::kNeedsTitle, texts::kAppTitle, kMbOk | kMbIconInformation);
+  }
+  Minimised();
+}
+
+void Hidaway::Minimised() { ports_.window.HideToTray(); }
+
+void Hidaway::Exit_Click() { QueryClose(CloseCause::kProgram); }
+
+bool Hidaway::QueryClose(CloseCause cause) {
+  SaveRegEdit();
+  if (cause == CloseCause::kUser || cause == CloseCause::kProgram) {
+    const int answer = ports_.user.MessageBox(texts::kQuitQuestion, texts::kAppTitle,
+                                              kMbYesNo | kMbIconQuestion | kMbDefButton2);
+    if (answer != kIdYes) return false;
+    RestoreAll();
+  }
+  ownTrayIcon_->RemoveIcon();
+  RemoveAllSlotIcons();
+  ports_.window.EndProgram();
+  return true;
+}
+
+void Hidaway::TaskbarCreated() {
+  ownTrayIcon_->ShowIconAgain();
+  ShowAllSlotIconsAgain();
+}
+
+void Hidaway::ShowPicture(AppPicture picture) {
+  picture_ = picture;
+  ports_.window.SetIcon(picture);
+  ownTrayIcon_->IconToShow(ports_.window.PictureIcon(picture));
+}
+
+void Hidaway::Render() { ports_.window.Render(model_); }
+
+}  // namespace hidaway

@@ -1,0 +1,101 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/desktop.h"
+#include "platform/forms.h"
+#include "platform/icon_files.h"
+#include "platform/notification_area.h"
+#include "platform/registry.h"
+#include "platform/screen.h"
+#include "platform/timer.h"
+#include "platform/user.h"
+#include "tray/tray_icon.h"
+
+namespace hidaway {
+
+// Everything the program talks to. All references outlive the controller.
+struct Ports {
+  NotificationArea& shell;
+  const Screen& screen;
+  User& user;
+  Timer& timer;  // Timer1, the watch timer
+  Clock& clock;
+  Desktop& desktop;
+  Registry& registry;
+  IconFiles& icons;
+  MainWindow& window;
+};
+
+// The texts the main window shows, in one place.
+namespace texts {
+inline constexpr const char* kAppTitle = "Hidaway";
+inline constexpr const char* kNeedsTitle =
+    "Hidaway needs at least one Program Title to allow Minimizing to the System Tray";
+inline constexpr const char* kQuitQuestion = "Are you sure wish to Quit?";
+}  // namespace texts
+
+// Why the main window is asked to close.
+enum class CloseCause { kUser, kProgram, kSessionEnd, kTaskManager };
+
+// Centres a form on the screen, keeping its size.
+void CenterForm(Form& form, const Screen& screen);
+
+// The main window's controller: owns all shared state of the run.
+class Hidaway {
+ public:
+  explicit Hidaway(const Ports& ports);
+  ~Hidaway();
+  Hidaway(const Hidaway&) = delete;
+  Hidaway& operator=(const Hidaway&) = delete;
+
+  // --- start-up and shutdown ---------------------------------------------------------------
+  // The start-up sequence, once the single-instance test has passed.
+  void Load();
+  // "&Ok": save, and send the window back to the tray.
+  void CmdClose_Click();
+  // The window was minimised (by any means).
+  void Minimised();
+  // Exit in the Activation popup and E&xit in the File menu.
+  void Exit_Click();
+  // A close request. Returns false when the close is cancelled; otherwise the program has
+  // been ended through MainWindow::EndProgram.
+  bool QueryClose(CloseCause cause);
+  // The shell (re)started: it has forgotten every icon.
+  void TaskbarCreated();
+  // Swaps the main window's icon and the own tray icon between Got and NotGot.
+  void ShowPicture(AppPicture picture);
+
+  const MainWindowModel& Model() const { return model_; }
+  clsTrayIcon& OwnTrayIcon() { return *ownTrayIcon_; }
+  AppPicture Picture() const { return picture_; }
+
+  // --- settings (src/settings/) -------------------------------------------------------------
+  void LoadRegEdit();
+  void SaveRegEdit();
+
+  // --- the watch (src/watch/) ---------------------------------------------------------------
+  // Shows every hidden window again, still minimised, without releasing anything.
+  void RestoreAll();
+  // Removes the tray icons of every hidden window (the program is ending).
+  void RemoveAllSlotIcons();
+  // Adds the tray icons of the hidden windows again after the shell restarted.
+  void ShowAllSlotIconsAgain();
+
+ private:
+  void Render();
+
+  Ports ports_;
+  MainWindowModel model_;  // ApplicationsList lives in model_.titles
+  std::unique_ptr<clsTrayIcon> ownTrayIcon_;
+  AppPicture picture_ = AppPicture::kNotGot;
+
+  // --- settings state (src/settings/) -------------------------------------------------------
+  std::vector<std::string> IconSpecs;
+
+  // --- watch state (src/watch/) -------------------------------------------------------------
+};
+
+}  // namespace hidaway

@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+
+#include "platform/types.h"
+
+namespace hidaway {
+
+// Icons kept in program, library and icon files.
+class IconFiles {
+ public:
+  virtual ~IconFiles() = default;
+  // ExtractIconA as it is: 0 when there is no such icon, 1 for a file that holds no icons.
+  virtual IconHandle Extract(const std::string& path, int index) = 0;
+  // How many icons the file holds (ExtractIconA with index -1).
+  virtual int Count(const std::string& path) = 0;
+  virtual void Destroy(IconHandle icon) = 0;
+};
+
+}  // namespace hidaway

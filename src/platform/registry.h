@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace hidaway {
+
+// An open registry key as the 32-bit program sees it; the predefined roots are fixed values.
+using RegKey = std::uint32_t;
+constexpr RegKey kHkeyCurrentUser = 0x80000001u;
+constexpr RegKey kHkeyLocalMachine = 0x80000002u;
+enum RegType : std::uint32_t { kRegSz = 1, kRegDword = 4 };
+
+// The registry, call for call as advapi32 offers it. Results are the registry's status codes
+// (0 on success).
+class Registry {
+ public:
+  virtual ~Registry() = default;
+  // Creates a non-volatile key with any missing keys above it, or opens an existing one.
+  virtual long CreateKey(RegKey parent, const std::string& subKey, std::uint32_t access,
+                         RegKey& opened) = 0;
+  virtual long OpenKey(RegKey parent, const std::string& subKey, std::uint32_t access,
+                       RegKey& opened) = 0;
+  // As RegQueryValueExA: with `data` null only the type and the size are reported; otherwise
+  // `size` is the buffer's size on entry and the data's on return.
+  virtual long QueryValue(RegKey key, const std::string& name, std::uint32_t& type,
+                          std::uint8_t* data, std::uint32_t& size) = 0;
+  virtual long SetValue(RegKey key, const std::string& name, std::uint32_t type,
+                        const std::uint8_t* data, std::uint32_t size) = 0;
+  virtual long DeleteValue(RegKey key, const std::string& name) = 0;
+  virtual long DeleteKey(RegKey parent, const std::string& subKey) = 0;
+  virtual long CloseKey(RegKey key) = 0;
+};
+
+}  // namespace hidaway

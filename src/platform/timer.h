@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+
+namespace hidaway {
+
+// A window timer: ticks every Interval() milliseconds while enabled.
+class Timer {
+ public:
+  virtual ~Timer() = default;
+  virtual void SetInterval(int milliseconds) = 0;
+  virtual void SetEnabled(bool enabled) = 0;
+  virtual int Interval() const = 0;
+  virtual bool Enabled() const = 0;
+};
+
+// The current date and time, as texts in the user's short formats.
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual std::string ShortDate() = 0;
+  virtual std::string ShortTime() = 0;
+};
+
+}  // namespace hidaway

@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+
+namespace hidaway {
+
+// Message box styles and answers, with the values of the window system.
+enum MessageBoxStyle : unsigned {
+  kMbOk = 0x0,
+  kMbYesNo = 0x4,
+  kMbIconStop = 0x10,
+  kMbIconQuestion = 0x20,
+  kMbIconInformation = 0x40,
+  kMbDefButton2 = 0x100,
+};
+enum MessageBoxAnswer : int { kIdOk = 1, kIdYes = 6, kIdNo = 7 };
+
+// The person at the screen: modal message boxes, and letting pending messages run.
+class User {
+ public:
+  virtual ~User() = default;
+  virtual int MessageBox(const std::string& text, const std::string& title, unsigned style) = 0;
+  // Process every message that is waiting (timer ticks included), then return.
+  virtual void DoEvents() = 0;
+};
+
+}  // namespace hidaway

@@ -1,0 +1,73 @@
+#include "fakes/fake_desktop.h"
+
+#include <algorithm>
+
+namespace hidaway::fakes {
+
+WindowHandle FakeDesktop::FirstTopWindow() { return zOrder.empty() ? 0 : zOrder.front(); }
+
+WindowHandle FakeDesktop::NextWindow(WindowHandle window) {
+  auto it = std::find(zOrder.begin(), zOrder.end(), window);
+  if (it == zOrder.end() || ++it == zOrder.end()) return 0;
+  return *it;
+}
+
+bool FakeDesktop::IsMinimised(WindowHandle window) {
+  auto it = windows.find(window);
+  return it != windows.end() && it->second.minimised;
+}
+
+std::string FakeDesktop::Title(WindowHandle window, int limit) {
+  auto it = windows.find(window);
+  if (it == windows.end() || limit <= 0) return {};
+  return it->second.title.substr(0, static_cast<std::size_t>(limit - 1));
+}
+
+bool FakeDesktop::Show(WindowHandle window, ShowCommand command) {
+  auto it = windows.find(window);
+  if (it == windows.end()) return false;
+  Window& w = it->second;
+  w.shows.push_back(command);
+  switch (command) {
+    case ShowCommand::kHide: w.visible = false; break;
+    case ShowCommand::kShow:
+    case ShowCommand::kShowNA: w.visible = true; break;
+    case ShowCommand::kShowMinimized:
+    case ShowCommand::kMinimize: w.visible = true, w.minimised = true; break;
+    case ShowCommand::kShowNormal:
+    case ShowCommand::kMaximize:
+    case ShowCommand::kRestore: w.visible = true, w.minimised = false; break;
+  }
+  return true;
+}
+
+WindowHandle FakeDesktop::Add(const std::string& title, bool minimised, WindowHandle handle) {
+  if (handle == 0) handle = nextHandle += 0x10;
+  windows[handle] = Window{title, minimised, true, {}};
+  zOrder.push_back(handle);
+  return handle;
+}
+
+void FakeDesktop::Close(WindowHandle window) {
+  windows.erase(window);
+  zOrder.erase(std::remove(zOrder.begin(), zOrder.end(), window), zOrder.end());
+}
+
+IconHandle FakeIconFiles::Extract(const std::string& path, int index) {
+  auto it = files.find(path);
+  if (it == files.end()) return 0;
+  if (it->second == 0) return 1;
+  if (index < 0 || index >= it->second) return 0;
+  const IconHandle icon = nextIcon++;
+  live[icon] = true;
+  return icon;
+}
+
+int FakeIconFiles::Count(const std::string& path) {
+  auto it = files.find(path);
+  return it == files.end() ? 0 : it->second;
+}
+
+void FakeIconFiles::Destroy(IconHandle icon) { live[icon] = false; }
+
+}  // namespace hidaway::fakes

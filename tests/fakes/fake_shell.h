@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/notification_area.h"
+#include "platform/screen.h"
+
+namespace hidaway::fakes {
+
+// The notification area: records every call and keeps the icons the way the shell would.
+class FakeNotificationArea : public NotificationArea {
+ public:
+  struct Call {
+    std::uint32_t message;
+    NotifyIconRecord record;
+  };
+  struct Icon {
+    IconHandle icon = 0;
+    std::string tip;  // up to the first NUL, at most 63 characters
+    std::uint32_t callbackMessage = 0;
+  };
+  using Key = std::pair<WindowHandle, std::uint32_t>;  // receiver, id
+
+  bool Notify(std::uint32_t message, const NotifyIconRecord& record) override;
+
+  std::vector<Call> calls;
+  std::map<Key, Icon> icons;
+  bool refuse = false;  // every call fails, as a shell that is not running
+};
+
+class FakeScreen : public Screen {
+ public:
+  double TwipsPerPixelX() const override { return twipsPerPixel; }
+  double TwipsPerPixelY() const override { return twipsPerPixel; }
+  int WidthTwips() const override { return width; }
+  int HeightTwips() const override { return height; }
+
+  double twipsPerPixel = 15.0;
+  int width = 1024 * 15;
+  int height = 768 * 15;
+};
+
+}  // namespace hidaway::fakes

@@ -1,0 +1,53 @@
+#pragma once
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/timer.h"
+#include "platform/user.h"
+
+namespace hidaway::fakes {
+
+// The person at the screen: answers message boxes from a script (OK, or Yes, when the
+// script is empty) and runs whatever is queued when pending messages are let run.
+class FakeUser : public User {
+ public:
+  struct Box {
+    std::string text;
+    std::string title;
+    unsigned style;
+  };
+  int MessageBox(const std::string& text, const std::string& title, unsigned style) override;
+  void DoEvents() override;
+
+  std::vector<Box> boxes;
+  std::deque<int> answers;
+  // Runs inside every message box, as timer ticks would.
+  std::function<void()> duringMessageBox;
+  // Runs when pending messages are let run.
+  std::function<void()> pendingMessages;
+  int doEventsCalls = 0;
+};
+
+class FakeTimer : public Timer {
+ public:
+  void SetInterval(int milliseconds) override { interval = milliseconds; }
+  void SetEnabled(bool on) override { enabled = on; }
+  int Interval() const override { return interval; }
+  bool Enabled() const override { return enabled; }
+
+  int interval = 2000;
+  bool enabled = false;
+};
+
+class FakeClock : public Clock {
+ public:
+  std::string ShortDate() override { return date; }
+  std::string ShortTime() override { return time; }
+
+  std::string date = "16/12/2026";
+  std::string time = "12:34";
+};
+
+}  // namespace hidaway::fakes

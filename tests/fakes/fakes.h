@@ -1,0 +1,28 @@
+#pragma once
+// Every in-memory port, and a bundle that wires them into a controller.
+#include "app/hidaway.h"
+#include "fakes/fake_desktop.h"
+#include "fakes/fake_registry.h"
+#include "fakes/fake_shell.h"
+#include "fakes/fake_user.h"
+#include "fakes/fake_window.h"
+
+namespace hidaway::fakes {
+
+struct FakePorts {
+  FakeNotificationArea shell;
+  FakeScreen screen;
+  FakeUser user;
+  FakeTimer timer;
+  FakeClock clock;
+  FakeDesktop desktop;
+  FakeRegistry registry;
+  FakeIconFiles icons;
+  FakeMainWindow window;
+
+  Ports ports() {
+    return Ports{shell, screen, user, timer, clock, desktop, registry, icons, window};
+  }
+};
+
+}  // namespace hidaway::fakes
