@@ -75,6 +75,8 @@ class Hidaway {
   // --- settings (src/settings/) -------------------------------------------------------------
   void LoadRegEdit();
   void SaveRegEdit();
+  // The response time in milliseconds: the value of the hidden scroll bar TimeScroll.
+  int ResponseTime() const { return timeScroll_; }
 
   // --- the watch (src/watch/) ---------------------------------------------------------------
   // Shows every hidden window again, still minimised, without releasing anything.
@@ -94,6 +96,8 @@ class Hidaway {
 
   // --- settings state (src/settings/) -------------------------------------------------------
   std::vector<std::string> IconSpecs;
+  int timeScroll_ = 1;
+  bool chkAuto_ = false;
 
   // --- watch state (src/watch/) -------------------------------------------------------------
 };
