@@ -1,0 +1,16 @@
+#pragma once
+#include "platform/desktop.h"
+
+namespace hidaway::win32 {
+
+// The desktop's top-level windows through user32.
+class WindowsDesktop : public Desktop {
+ public:
+  WindowHandle FirstTopWindow() override;
+  WindowHandle NextWindow(WindowHandle window) override;
+  bool IsMinimised(WindowHandle window) override;
+  std::string Title(WindowHandle window, int limit) override;
+  bool Show(WindowHandle window, ShowCommand command) override;
+};
+
+}  // namespace hidaway::win32

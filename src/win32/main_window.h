@@ -1,0 +1,98 @@
+#pragma once
+#include <windows.h>
+
+#include <map>
+
+#include "app/hidaway.h"
+#include "platform/forms.h"
+#include "win32/user_adapter.h"
+
+namespace hidaway::win32 {
+
+// Control and menu command identifiers of the main window.
+enum ControlId : int {
+  kIdApplicationsList = 1001,
+  kIdNew = 1002,
+  kIdEdit = 1003,
+  kIdRemove = 1004,
+  kIdUp = 1005,
+  kIdDown = 1006,
+  kIdOk = 1007,
+  kIdFrame = 1008,
+  kIdIconFrame = 1009,
+  kIdSlaveImage = 1010,
+};
+enum CommandId : int {
+  kCmdSave = 2001,
+  kCmdUndo = 2002,
+  kCmdRefresh = 2003,
+  kCmdOptions = 2004,
+  kCmdExit = 2005,
+  kCmdHelp = 2006,
+  kCmdAbout = 2007,
+  kCmdConfigure = 2101,
+  kCmdSuspend = 2102,
+  kCmdRefreshMe = 2103,
+  kCmdAboutPopup = 2104,
+  kCmdExitPopup = 2105,
+};
+
+inline constexpr const char* kMainWindowClass = "HidawayMain";
+inline constexpr const char* kReceiverClass = "HidawayReceiver";
+
+// The main window "Hidaway": draws the controller's state and hands it the user's events.
+class MainWindowView : public MainWindow {
+ public:
+  MainWindowView(HINSTANCE instance, const WindowsScreen& screen);
+  ~MainWindowView() override;
+
+  // Creates the (invisible) window with its controls, menus and the own icon's receiver.
+  bool Create();
+  void Attach(Hidaway& controller) { controller_ = &controller; }
+  HWND Handle() const { return window_; }
+
+  int WidthTwips() const override;
+  int HeightTwips() const override;
+  void MoveTwips(int left, int top) override;
+  void Render(const MainWindowModel& model) override;
+  void ShowNormal() override;
+  void HideToTray() override;
+  bool Visible() const override;
+  void FocusTitles() override;
+  void SetIcon(AppPicture picture) override;
+  IconHandle PictureIcon(AppPicture picture) const override;
+  WindowHandle OwnReceiver() const override;
+  WindowHandle CreateReceiver(int slot) override;
+  void DestroyReceiver(int slot) override;
+  void EndProgram() override;
+
+  static void RegisterClasses(HINSTANCE instance);
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK ReceiverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  void Command(int id);
+  void ReceiverMouse(HWND receiver, int x);
+  int Px(int twips) const;
+  int Py(int twips) const;
+  HWND AddControl(const char* cls, const char* text, DWORD style, int id, int left, int top,
+                  int width, int height);
+
+  HINSTANCE instance_;
+  const WindowsScreen& screen_;
+  Hidaway* controller_ = nullptr;
+  HWND window_ = nullptr;
+  HWND ownReceiver_ = nullptr;
+  std::map<int, HWND> receivers_;
+  HICON notGot_ = nullptr;
+  HICON got_ = nullptr;
+  HICON notGotSmall_ = nullptr;
+  HICON gotSmall_ = nullptr;
+  HFONT font_ = nullptr;
+  HFONT arrowFont_ = nullptr;
+  UINT taskbarCreated_ = 0;
+  bool ending_ = false;
+};
+
+}  // namespace hidaway::win32

@@ -1,0 +1,79 @@
+#include "win32/user_adapter.h"
+
+#include <cmath>
+
+namespace hidaway::win32 {
+
+int WindowsUser::MessageBox(const std::string& text, const std::string& title, unsigned style) {
+  return MessageBoxA(owner_, text.c_str(), title.c_str(), style);
+}
+
+void WindowsUser::DoEvents() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      // Leave the quit for the main loop to see.
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+void WindowTimer::Attach(HWND window) {
+  window_ = window;
+  Apply();
+}
+
+void WindowTimer::SetInterval(int milliseconds) {
+  if (milliseconds <= 0) return;
+  interval_ = milliseconds;
+  Apply();
+}
+
+void WindowTimer::SetEnabled(bool enabled) {
+  enabled_ = enabled;
+  Apply();
+}
+
+void WindowTimer::Apply() {
+  if (window_ == nullptr) return;
+  // SetTimer on a running timer restarts its period, as a change of interval should.
+  if (enabled_)
+    SetTimer(window_, id_, static_cast<UINT>(interval_), nullptr);
+  else
+    KillTimer(window_, id_);
+}
+
+std::string WindowsClock::ShortDate() {
+  char buffer[128] = {};
+  GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, buffer, sizeof buffer);
+  return buffer;
+}
+
+std::string WindowsClock::ShortTime() {
+  char buffer[128] = {};
+  GetTimeFormatA(LOCALE_USER_DEFAULT, TIME_NOSECONDS, nullptr, nullptr, buffer, sizeof buffer);
+  return buffer;
+}
+
+WindowsScreen::WindowsScreen() {
+  if (HDC dc = GetDC(nullptr)) {
+    dpiX_ = GetDeviceCaps(dc, LOGPIXELSX);
+    dpiY_ = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(nullptr, dc);
+  }
+  if (dpiX_ <= 0) dpiX_ = 96;
+  if (dpiY_ <= 0) dpiY_ = 96;
+}
+
+int WindowsScreen::WidthTwips() const {
+  return static_cast<int>(std::lround(GetSystemMetrics(SM_CXSCREEN) * TwipsPerPixelX()));
+}
+
+int WindowsScreen::HeightTwips() const {
+  return static_cast<int>(std::lround(GetSystemMetrics(SM_CYSCREEN) * TwipsPerPixelY()));
+}
+
+}  // namespace hidaway::win32

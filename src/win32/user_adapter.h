@@ -1,0 +1,64 @@
+#pragma once
+#include <windows.h>
+
+#include "platform/screen.h"
+#include "platform/timer.h"
+#include "platform/user.h"
+
+namespace hidaway::win32 {
+
+// Message boxes owned by the main window; "let pending messages run" as a message pump.
+class WindowsUser : public User {
+ public:
+  void SetOwner(HWND owner) { owner_ = owner; }
+  int MessageBox(const std::string& text, const std::string& title, unsigned style) override;
+  void DoEvents() override;
+
+ private:
+  HWND owner_ = nullptr;
+};
+
+// The watch timer: a window timer of the main window.
+class WindowTimer : public Timer {
+ public:
+  WindowTimer(UINT_PTR id, int interval) : id_(id), interval_(interval) {}
+  void Attach(HWND window);
+  void SetInterval(int milliseconds) override;
+  void SetEnabled(bool enabled) override;
+  int Interval() const override { return interval_; }
+  bool Enabled() const override { return enabled_; }
+  UINT_PTR Id() const { return id_; }
+
+ private:
+  void Apply();
+
+  HWND window_ = nullptr;
+  UINT_PTR id_;
+  int interval_;
+  bool enabled_ = false;
+};
+
+// Date and time in the user's short formats.
+class WindowsClock : public Clock {
+ public:
+  std::string ShortDate() override;
+  std::string ShortTime() override;
+};
+
+// The primary screen, measured at the display's logical resolution.
+class WindowsScreen : public Screen {
+ public:
+  WindowsScreen();
+  double TwipsPerPixelX() const override { return 1440.0 / dpiX_; }
+  double TwipsPerPixelY() const override { return 1440.0 / dpiY_; }
+  int WidthTwips() const override;
+  int HeightTwips() const override;
+  int DpiX() const { return dpiX_; }
+  int DpiY() const { return dpiY_; }
+
+ private:
+  int dpiX_ = 96;
+  int dpiY_ = 96;
+};
+
+}  // namespace hidaway::win32
