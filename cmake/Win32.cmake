@@ -1,0 +1,113 @@
+# Windows tree (MinGW-w64 cross build): hidaway.exe, the adapter tests and the e2e scenarios.
+enable_language(RC)
+
+# Statically linked: the program and the test programs need no DLL beyond Windows' own, so they
+# run from any folder and under a bare Wine prefix.
+add_link_options(-static -static-libgcc -static-libstdc++)
+add_compile_definitions(NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0601 WINVER=0x0601)
+
+set(HIDAWAY_WIN32_SYSTEM_LIBS user32 shell32 advapi32 kernel32 gdi32 comctl32 ole32 oleaut32 uuid)
+
+# 32-bit programs cannot run on a kernel without 32-bit support, so only the x86_64 tree runs its
+# test programs; the i686 tree builds them to prove they compile and link.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(_hidaway_run_default ON)
+else()
+  set(_hidaway_run_default OFF)
+endif()
+option(HIDAWAY_RUN_WINE_TESTS "Register the Windows test programs with CTest, run under Wine"
+  ${_hidaway_run_default})
+
+set(HIDAWAY_WINE_RUNNER ${CMAKE_SOURCE_DIR}/cmake/wine-run.sh)
+# Must be set before the executables are created: each one copies it into its
+# CROSSCOMPILING_EMULATOR property, which CTest puts in front of the program.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${HIDAWAY_WINE_RUNNER} ${CMAKE_BINARY_DIR})
+
+# --- the product ---------------------------------------------------------------------------------
+# Every adapter and view goes into one library, so that the adapter tests link exactly the code
+# the program runs; only WinMain stays out of it.
+file(GLOB HIDAWAY_WIN32_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/win32/*.cpp)
+set(HIDAWAY_WIN32_MAIN ${CMAKE_SOURCE_DIR}/src/win32/main.cpp)
+list(REMOVE_ITEM HIDAWAY_WIN32_SOURCES ${HIDAWAY_WIN32_MAIN})
+
+add_library(hidaway_win32 STATIC ${HIDAWAY_WIN32_SOURCES} ${CMAKE_SOURCE_DIR}/src/win32/resource.h)
+set_target_properties(hidaway_win32 PROPERTIES LINKER_LANGUAGE CXX)
+target_include_directories(hidaway_win32 PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_compile_options(hidaway_win32 PRIVATE -Wall -Wextra)
+target_link_libraries(hidaway_win32 PUBLIC hidaway_core ${HIDAWAY_WIN32_SYSTEM_LIBS})
+
+set(HIDAWAY_RC ${CMAKE_SOURCE_DIR}/src/win32/res/hidaway.rc)
+if(EXISTS ${HIDAWAY_WIN32_MAIN})
+  add_executable(hidaway WIN32 ${HIDAWAY_WIN32_MAIN} ${HIDAWAY_RC})
+  target_compile_options(hidaway PRIVATE -Wall -Wextra)
+  target_link_libraries(hidaway PRIVATE hidaway_win32)
+  # windres resolves the icons and the manifest relative to the .rc; the rebuild must notice when
+  # one of them changes.
+  file(GLOB HIDAWAY_RES_FILES CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/src/win32/res/*.ico ${CMAKE_SOURCE_DIR}/src/win32/res/*.manifest)
+  set_source_files_properties(${HIDAWAY_RC} PROPERTIES OBJECT_DEPENDS "${HIDAWAY_RES_FILES}")
+endif()
+
+# --- GoogleTest, from Debian's sources -----------------------------------------------------------
+set(HIDAWAY_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources for the cross build")
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+add_subdirectory(${HIDAWAY_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+# --- test programs -------------------------------------------------------------------------------
+file(GLOB HIDAWAY_ADAPTER_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win32/*.cpp)
+if(HIDAWAY_ADAPTER_TEST_SOURCES)
+  add_executable(adapter_tests ${HIDAWAY_ADAPTER_TEST_SOURCES})
+  target_link_libraries(adapter_tests PRIVATE hidaway_win32 gmock gtest gtest_main)
+endif()
+
+# A window of another program for the scenarios to minimise and hide: a separate process, as the
+# windows of real programs are.
+set(HIDAWAY_TARGET_WINDOW_SOURCE ${CMAKE_SOURCE_DIR}/tests/e2e/target_window.cpp)
+if(EXISTS ${HIDAWAY_TARGET_WINDOW_SOURCE})
+  add_executable(target_window WIN32 ${HIDAWAY_TARGET_WINDOW_SOURCE})
+  target_link_libraries(target_window PRIVATE user32 gdi32 kernel32)
+endif()
+
+file(GLOB HIDAWAY_E2E_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.cpp)
+list(REMOVE_ITEM HIDAWAY_E2E_SOURCES ${HIDAWAY_TARGET_WINDOW_SOURCE})
+if(HIDAWAY_E2E_SOURCES)
+  add_executable(e2e_tests ${HIDAWAY_E2E_SOURCES})
+  target_include_directories(e2e_tests PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(e2e_tests PRIVATE gmock gtest gtest_main ${HIDAWAY_WIN32_SYSTEM_LIBS})
+  if(TARGET hidaway)
+    add_dependencies(e2e_tests hidaway)
+  endif()
+  if(TARGET target_window)
+    add_dependencies(e2e_tests target_window)
+  endif()
+endif()
+
+# --- CTest: every Windows test program runs under Wine, in one prefix booted once per run --------
+if(HIDAWAY_RUN_WINE_TESTS)
+  add_test(NAME wine_setup COMMAND ${HIDAWAY_WINE_RUNNER} ${CMAKE_BINARY_DIR} --setup)
+  set_tests_properties(wine_setup PROPERTIES FIXTURES_SETUP wine TIMEOUT 420)
+  add_test(NAME wine_cleanup COMMAND ${HIDAWAY_WINE_RUNNER} ${CMAKE_BINARY_DIR} --cleanup)
+  set_tests_properties(wine_cleanup PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 120)
+
+  # One desktop, one registry, one notification area: the Wine programs take turns.
+  set(_hidaway_wine_test_properties FIXTURES_REQUIRED wine RESOURCE_LOCK wine_desktop)
+  if(TARGET adapter_tests)
+    add_test(NAME adapter_tests COMMAND adapter_tests)
+    set_tests_properties(adapter_tests PROPERTIES ${_hidaway_wine_test_properties} TIMEOUT 600)
+  endif()
+  if(TARGET e2e_tests)
+    add_test(NAME e2e_tests COMMAND e2e_tests)
+    # The scenarios find the programs through these; Wine passes the environment on, and maps the
+    # Unix paths onto drive Z:.
+    set(_hidaway_e2e_env "")
+    if(TARGET hidaway)
+      list(APPEND _hidaway_e2e_env "HIDAWAY_EXE=$<TARGET_FILE:hidaway>")
+    endif()
+    if(TARGET target_window)
+      list(APPEND _hidaway_e2e_env "HIDAWAY_TARGET_WINDOW_EXE=$<TARGET_FILE:target_window>")
+    endif()
+    set_tests_properties(e2e_tests PROPERTIES ${_hidaway_wine_test_properties} TIMEOUT 1500
+      ENVIRONMENT "${_hidaway_e2e_env}")
+  endif()
+endif()

@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# Runs the Windows programs of one build tree under 64-bit Wine, in a Wine prefix and on an X display
+# that belong to that tree alone, so a test run never touches the user's ~/.wine or their screen.
+#
+#   wine-run.sh TREE --setup            start Xvfb on a free display, boot the prefix, keep a wineserver
+#   wine-run.sh TREE --cleanup          stop that wineserver and that Xvfb
+#   wine-run.sh TREE PROGRAM [ARGS...]  run PROGRAM in the tree's prefix, on the tree's display
+#
+# CTest calls the first two as the setup and cleanup of the "wine" fixture and the third as the
+# cross-compiling emulator of every Windows test program. Booting a prefix takes tens of seconds,
+# which is why it happens once per test run and not once per program.
+set -euo pipefail
+
+if [[ $# -lt 2 ]]; then
+  echo "usage: $0 TREE (--setup | --cleanup | PROGRAM [ARGS...])" >&2
+  exit 2
+fi
+tree=$(cd "$1" && pwd)
+shift
+
+# The plain `wine` wrapper picks the 32-bit loader, which cannot run on a kernel without 32-bit
+# support; the 64-bit loader runs the x86_64 build directly.
+WINE=${HIDAWAY_WINE:-/usr/lib/wine/wine64}
+# The packaged `wineserver` wrapper forces "-p0" (quit as soon as the last program ends); the
+# fixture wants the server to outlive each test program, so it calls the real binary.
+WINESERVER=${HIDAWAY_WINESERVER:-/usr/lib/wine/wineserver64}
+[[ -x $WINESERVER ]] || WINESERVER=/usr/lib/wine/wineserver
+
+state="$tree/wine-state"
+export WINEPREFIX="$tree/wineprefix"
+export WINEDEBUG="${WINEDEBUG:--all}"
+# No Mono or Gecko installer prompts: nothing here needs .NET or the HTML engine.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINESERVER
+
+log() { echo "wine-run: $*" >&2; }
+
+# Polls a command until it succeeds, at most $1 tenths of a second.
+poll() {
+  local tenths=$1
+  shift
+  local i
+  for ((i = 0; i < tenths; i++)); do
+    if "$@"; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+display_answers() { xdpyinfo -display "$1" >/dev/null 2>&1; }
+
+stop_xvfb() {
+  if [[ -f $state/xvfb.pid ]]; then
+    local pid
+    pid=$(cat "$state/xvfb.pid")
+    # Only the Xvfb this tree started: its pid file and its command line must agree.
+    if [[ -n $pid ]] && grep -qa Xvfb "/proc/$pid/cmdline" 2>/dev/null; then
+      kill "$pid" 2>/dev/null || true
+      poll 50 bash -c "! kill -0 $pid 2>/dev/null" || kill -9 "$pid" 2>/dev/null || true
+    fi
+    rm -f "$state/xvfb.pid"
+  fi
+  rm -f "$state/display"
+}
+
+stop_wineserver() {
+  if [[ -d $WINEPREFIX ]]; then
+    "$WINESERVER" -k 2>/dev/null || true
+    # -w waits for the server to finish writing the registry and go away.
+    timeout 30 "$WINESERVER" -w 2>/dev/null || true
+  fi
+}
+
+setup() {
+  mkdir -p "$state"
+  # A run that was interrupted may have left its server and display behind.
+  stop_wineserver
+  stop_xvfb
+
+  # Xvfb picks a free display number itself and writes it to fd 3 once it accepts clients.
+  rm -f "$state/displayfd"
+  setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    3>"$state/displayfd" </dev/null >"$state/xvfb.log" 2>&1 &
+  echo $! >"$state/xvfb.pid"
+  if ! poll 200 test -s "$state/displayfd"; then
+    log "Xvfb did not start; see $state/xvfb.log"
+    stop_xvfb
+    return 1
+  fi
+  local display=":$(head -n1 "$state/displayfd" | tr -dc 0-9)"
+  if ! poll 100 display_answers "$display"; then
+    log "display $display does not answer"
+    stop_xvfb
+    return 1
+  fi
+  echo "$display" >"$state/display"
+  export DISPLAY=$display
+  log "Xvfb on $display"
+
+  # wineboot creates or updates the prefix; then wait until that server has flushed the registry
+  # and gone, so the persistent one below starts from a finished prefix.
+  if ! timeout 300 "$WINE" wineboot -i </dev/null >"$state/wineboot.log" 2>&1; then
+    log "wineboot failed; see $state/wineboot.log"
+    return 1
+  fi
+  timeout 120 "$WINESERVER" -w || true
+  # A server that stays between the test programs: each program then finds it running.
+  "$WINESERVER" -p </dev/null >>"$state/wineserver.log" 2>&1
+  log "prefix $WINEPREFIX booted"
+}
+
+cleanup() {
+  stop_wineserver
+  stop_xvfb
+  log "wineserver and Xvfb stopped"
+}
+
+case "$1" in
+  --setup) setup ;;
+  --cleanup) cleanup ;;
+  *)
+    if [[ ! -s $state/display ]]; then
+      log "no display for $tree: run the wine_setup test first (ctest runs it as a fixture)"
+      exit 2
+    fi
+    DISPLAY=$(cat "$state/display")
+    export DISPLAY
+    exec "$WINE" "$@"
+    ;;
+esac
