@@ -74,6 +74,15 @@ void Hidaway::ShowPicture(AppPicture picture) {
   ownTrayIcon_->IconToShow(ports_.window.PictureIcon(picture));
 }
 
+void Hidaway::mnuPopupMenuFormVisible_Click() {
+  if (ports_.window.Visible()) return;
+  ports_.window.ShowNormal();
+}
+
+void Hidaway::PicHook0_MouseMove(float x) {
+  if (ownTrayIcon_->TrayEvent(x) == clsTrayIcon::tiLDblClk()) mnuPopupMenuFormVisible_Click();
+}
+
 void Hidaway::Render() { ports_.window.Render(model_); }
 
 }  // namespace hidaway

@@ -67,6 +67,10 @@ class Hidaway {
   void TaskbarCreated();
   // Swaps the main window's icon and the own tray icon between Got and NotGot.
   void ShowPicture(AppPicture picture);
+  // "&Configure": shows the main window and lists the program on the task bar again.
+  void mnuPopupMenuFormVisible_Click();
+  // A mouse event on the program's own tray icon, as its receiver reports it (x in twips).
+  void PicHook0_MouseMove(float x);
 
   const MainWindowModel& Model() const { return model_; }
   clsTrayIcon& OwnTrayIcon() { return *ownTrayIcon_; }

@@ -5,7 +5,7 @@
 namespace hidaway::win32 {
 
 int WindowsUser::MessageBox(const std::string& text, const std::string& title, unsigned style) {
-  return MessageBoxA(owner_, text.c_str(), title.c_str(), style);
+  return ::MessageBoxA(owner_, text.c_str(), title.c_str(), style);
 }
 
 void WindowsUser::DoEvents() {

@@ -1,0 +1,50 @@
+// Hidaway: takes minimised windows off the task bar and into the notification area.
+#include <windows.h>
+#include <commctrl.h>
+
+#include "app/hidaway.h"
+#include "win32/desktop_adapter.h"
+#include "win32/icon_files_adapter.h"
+#include "win32/main_window.h"
+#include "win32/registry_adapter.h"
+#include "win32/shell_adapter.h"
+#include "win32/user_adapter.h"
+
+using namespace hidaway;
+using namespace hidaway::win32;
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  // One copy per session: a second one ends at once, before it shows anything.
+  HANDLE running = CreateMutexA(nullptr, TRUE, "Hidaway.SingleInstance.7f3c2a91");
+  if (running == nullptr || GetLastError() == ERROR_ALREADY_EXISTS) return 0;
+
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
+  InitCommonControlsEx(&controls);
+
+  ShellNotificationArea shell;
+  WindowsScreen screen;
+  WindowsUser user;
+  WindowTimer timer(1, 2000);
+  WindowsClock clock;
+  WindowsDesktop desktop;
+  WindowsRegistry registry;
+  WindowsIconFiles icons(instance);
+
+  MainWindowView::RegisterClasses(instance);
+  MainWindowView window(instance, screen);
+  if (!window.Create()) return 1;
+  user.SetOwner(window.Handle());
+  timer.Attach(window.Handle());
+
+  Hidaway controller(Ports{shell, screen, user, timer, clock, desktop, registry, icons, window});
+  window.Attach(controller);
+  controller.Load();
+
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  CloseHandle(running);
+  return 0;
+}

@@ -1,0 +1,322 @@
+#include "win32/main_window.h"
+
+#include <windowsx.h>
+
+#include <cmath>
+
+#include "win32/handles.h"
+#include "win32/resource.h"
+
+namespace hidaway::win32 {
+
+namespace {
+
+// The window's layout, in twips of its client area.
+struct Place {
+  int left, top, width, height;
+};
+constexpr Place kClient{0, 0, 5505, 3555};
+constexpr Place kFrame{90, 45, 5325, 2970};
+// Controls inside the frames are placed relative to them.
+constexpr Place kList{kFrame.left + 120, kFrame.top + 255, 3510, 2595};
+constexpr Place kUp{kFrame.left + 3690, kFrame.top + 255, 370, 345};
+constexpr Place kDown{kFrame.left + 3690, kFrame.top + 2505, 370, 345};
+constexpr Place kIconFrame{kFrame.left + 4350, kFrame.top + 180, 840, 900};
+constexpr Place kSlaveImage{kIconFrame.left + 135, kIconFrame.top + 240, 540, 540};
+constexpr Place kNew{90, 3120, 1125, 345};
+constexpr Place kEdit{1290, 3120, 1125, 345};
+constexpr Place kRemove{2490, 3120, 1125, 345};
+constexpr Place kOk{4275, 3120, 1120, 350};
+
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;  // fixed border, close box only
+constexpr UINT_PTR kWatchTimerId = 1;
+
+MainWindowView* ViewOf(HWND window) {
+  return reinterpret_cast<MainWindowView*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
+
+HMENU BuildMenuBar() {
+  HMENU file = CreatePopupMenu();
+  AppendMenuA(file, MF_STRING, kCmdSave, "&Save");
+  AppendMenuA(file, MF_STRING, kCmdUndo, "&Undo");
+  AppendMenuA(file, MF_STRING, kCmdRefresh, "&Refresh");
+  AppendMenuA(file, MF_SEPARATOR, 0, nullptr);
+  AppendMenuA(file, MF_STRING, kCmdOptions, "&Options");
+  AppendMenuA(file, MF_SEPARATOR, 0, nullptr);
+  AppendMenuA(file, MF_STRING, kCmdExit, "E&xit");
+  HMENU help = CreatePopupMenu();
+  AppendMenuA(help, MF_STRING, kCmdHelp, "&Help\tF1");
+  AppendMenuA(help, MF_SEPARATOR, 0, nullptr);
+  AppendMenuA(help, MF_STRING, kCmdAbout, "&About");
+  HMENU bar = CreateMenu();
+  AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+  AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(help), "&Help");
+  return bar;
+}
+
+}  // namespace
+
+MainWindowView::MainWindowView(HINSTANCE instance, const WindowsScreen& screen)
+    : instance_(instance), screen_(screen) {}
+
+MainWindowView::~MainWindowView() {
+  if (window_ && IsWindow(window_)) DestroyWindow(window_);
+  for (HICON icon : {notGot_, got_, notGotSmall_, gotSmall_})
+    if (icon) DestroyIcon(icon);
+  if (arrowFont_) DeleteObject(arrowFont_);
+}
+
+void MainWindowView::RegisterClasses(HINSTANCE instance) {
+  WNDCLASSEXA main{};
+  main.cbSize = sizeof main;
+  main.lpfnWndProc = &MainWindowView::WindowProc;
+  main.hInstance = instance;
+  main.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(IDI_NOTGOT));
+  main.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
+  main.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_MENU + 1);
+  main.lpszClassName = kMainWindowClass;
+  RegisterClassExA(&main);
+
+  WNDCLASSEXA receiver{};
+  receiver.cbSize = sizeof receiver;
+  receiver.lpfnWndProc = &MainWindowView::ReceiverProc;
+  receiver.hInstance = instance;
+  receiver.lpszClassName = kReceiverClass;
+  RegisterClassExA(&receiver);
+}
+
+int MainWindowView::Px(int twips) const {
+  return static_cast<int>(std::lround(twips / screen_.TwipsPerPixelX()));
+}
+
+int MainWindowView::Py(int twips) const {
+  return static_cast<int>(std::lround(twips / screen_.TwipsPerPixelY()));
+}
+
+bool MainWindowView::Create() {
+  const int bigSize = GetSystemMetrics(SM_CXICON), smallSize = GetSystemMetrics(SM_CXSMICON);
+  auto load = [this](int id, int size) {
+    return static_cast<HICON>(
+        LoadImageA(instance_, MAKEINTRESOURCEA(id), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+  };
+  notGot_ = load(IDI_NOTGOT, bigSize);
+  got_ = load(IDI_GOT, bigSize);
+  notGotSmall_ = load(IDI_NOTGOT, smallSize);
+  gotSmall_ = load(IDI_GOT, smallSize);
+
+  // The laid-out size is the client area, so that the bottom row of buttons fits below the
+  // frame whatever the caption and menu bar take.
+  RECT outer{0, 0, Px(kClient.width), Py(kClient.height)};
+  AdjustWindowRectEx(&outer, kStyle, TRUE, 0);
+  window_ = CreateWindowExA(0, kMainWindowClass, texts::kAppTitle, kStyle, CW_USEDEFAULT,
+                            CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top,
+                            nullptr, BuildMenuBar(), instance_, this);
+  if (!window_) return false;
+  SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(notGot_));
+  SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(notGotSmall_));
+  taskbarCreated_ = RegisterWindowMessageA("TaskbarCreated");
+
+  font_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  LOGFONTA arrows{};
+  arrows.lfHeight = -static_cast<LONG>(std::lround(15.75 * screen_.DpiY() / 72.0));
+  arrows.lfCharSet = SYMBOL_CHARSET;
+  lstrcpynA(arrows.lfFaceName, "Wingdings", LF_FACESIZE);
+  arrowFont_ = CreateFontIndirectA(&arrows);
+
+  auto at = [this](const char* cls, const char* text, DWORD style, int id, const Place& p) {
+    return AddControl(cls, text, style, id, p.left, p.top, p.width, p.height);
+  };
+  at("BUTTON", "Registered Application Titles", BS_GROUPBOX, kIdFrame, kFrame);
+  at("LISTBOX", "", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP,
+     kIdApplicationsList, kList);
+  HWND up = at("BUTTON", "\xD9", BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, kIdUp, kUp);
+  HWND down = at("BUTTON", "\xDA", BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, kIdDown, kDown);
+  SendMessageA(up, WM_SETFONT, reinterpret_cast<WPARAM>(arrowFont_), FALSE);
+  SendMessageA(down, WM_SETFONT, reinterpret_cast<WPARAM>(arrowFont_), FALSE);
+  at("BUTTON", "Icon", BS_GROUPBOX, kIdIconFrame, kIconFrame);
+  at("STATIC", "", SS_ICON | SS_CENTERIMAGE, kIdSlaveImage, kSlaveImage);
+  at("BUTTON", "&New...", BS_PUSHBUTTON | WS_TABSTOP, kIdNew, kNew);
+  at("BUTTON", "&Edit...", BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, kIdEdit, kEdit);
+  at("BUTTON", "&Remove", BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, kIdRemove, kRemove);
+  at("BUTTON", "&Ok", BS_PUSHBUTTON | WS_TABSTOP, kIdOk, kOk);
+
+  ownReceiver_ = CreateWindowExA(0, kReceiverClass, "", WS_CHILD, 0, 0, 0, 0, window_, nullptr,
+                                 instance_, this);
+  return ownReceiver_ != nullptr;
+}
+
+HWND MainWindowView::AddControl(const char* cls, const char* text, DWORD style, int id, int left,
+                                int top, int width, int height) {
+  HWND control = CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, Px(left), Py(top),
+                                 Px(width), Py(height), window_,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_,
+                                 nullptr);
+  if (control) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  return control;
+}
+
+int MainWindowView::WidthTwips() const {
+  RECT r{};
+  GetWindowRect(window_, &r);
+  return static_cast<int>(std::lround((r.right - r.left) * screen_.TwipsPerPixelX()));
+}
+
+int MainWindowView::HeightTwips() const {
+  RECT r{};
+  GetWindowRect(window_, &r);
+  return static_cast<int>(std::lround((r.bottom - r.top) * screen_.TwipsPerPixelY()));
+}
+
+void MainWindowView::MoveTwips(int left, int top) {
+  SetWindowPos(window_, nullptr, Px(left), Py(top), 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void MainWindowView::Render(const MainWindowModel& model) {
+  HWND list = GetDlgItem(window_, kIdApplicationsList);
+  const auto count = static_cast<std::size_t>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+  bool same = count == model.titles.size();
+  for (std::size_t i = 0; same && i < count; ++i) {
+    const auto length = SendMessageA(list, LB_GETTEXTLEN, i, 0);
+    std::string text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
+    SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
+    same = text == model.titles[i];
+  }
+  if (!same) {
+    SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+    SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    for (const std::string& title : model.titles)
+      SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(title.c_str()));
+    SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(list, nullptr, TRUE);
+  }
+  SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(model.selected), 0);
+  EnableWindow(list, model.listEnabled);
+  EnableWindow(GetDlgItem(window_, kIdEdit), model.editEnabled);
+  EnableWindow(GetDlgItem(window_, kIdRemove), model.removeEnabled);
+  EnableWindow(GetDlgItem(window_, kIdUp), model.upEnabled);
+  EnableWindow(GetDlgItem(window_, kIdDown), model.downEnabled);
+}
+
+void MainWindowView::ShowNormal() {
+  ShowWindow(window_, SW_SHOWNORMAL);
+  SetForegroundWindow(window_);
+}
+
+void MainWindowView::HideToTray() {
+  // A hidden unowned window has no task-bar button and no place in the task switcher.
+  ShowWindow(window_, SW_HIDE);
+}
+
+bool MainWindowView::Visible() const { return IsWindowVisible(window_) != FALSE; }
+
+void MainWindowView::FocusTitles() { SetFocus(GetDlgItem(window_, kIdApplicationsList)); }
+
+void MainWindowView::SetIcon(AppPicture picture) {
+  const bool got = picture == AppPicture::kGot;
+  SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(got ? got_ : notGot_));
+  SendMessageA(window_, WM_SETICON, ICON_SMALL,
+               reinterpret_cast<LPARAM>(got ? gotSmall_ : notGotSmall_));
+}
+
+IconHandle MainWindowView::PictureIcon(AppPicture picture) const {
+  return FromHicon(picture == AppPicture::kGot ? gotSmall_ : notGotSmall_);
+}
+
+WindowHandle MainWindowView::OwnReceiver() const { return FromHwnd(ownReceiver_); }
+
+WindowHandle MainWindowView::CreateReceiver(int slot) {
+  if (receivers_.count(slot)) return 0;
+  HWND receiver = CreateWindowExA(0, kReceiverClass, "", WS_CHILD, 0, 0, 0, 0, window_, nullptr,
+                                  instance_, this);
+  if (!receiver) return 0;
+  receivers_[slot] = receiver;
+  return FromHwnd(receiver);
+}
+
+void MainWindowView::DestroyReceiver(int slot) {
+  auto it = receivers_.find(slot);
+  if (it == receivers_.end()) return;
+  DestroyWindow(it->second);
+  receivers_.erase(it);
+}
+
+void MainWindowView::EndProgram() {
+  ending_ = true;
+  PostQuitMessage(0);
+  DestroyWindow(window_);
+  window_ = nullptr;
+}
+
+LRESULT CALLBACK MainWindowView::WindowProc(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  MainWindowView* view = ViewOf(window);
+  if (view == nullptr || view->controller_ == nullptr || view->ending_)
+    return DefWindowProcA(window, message, wParam, lParam);
+  return view->Handle(message, wParam, lParam);
+}
+
+LRESULT CALLBACK MainWindowView::ReceiverProc(HWND window, UINT message, WPARAM wParam,
+                                              LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  MainWindowView* view = ViewOf(window);
+  if (message == WM_MOUSEMOVE && view && view->controller_ && !view->ending_) {
+    // The shell delivers the icon's mouse message in the low word, where a mouse move
+    // carries the pointer's x coordinate.
+    view->ReceiverMouse(window, GET_X_LPARAM(lParam));
+    return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void MainWindowView::ReceiverMouse(HWND receiver, int x) {
+  const auto twips = static_cast<float>(x * screen_.TwipsPerPixelX());
+  if (receiver == ownReceiver_) controller_->PicHook0_MouseMove(twips);
+}
+
+LRESULT MainWindowView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (taskbarCreated_ != 0 && message == taskbarCreated_) {
+    controller_->TaskbarCreated();
+    return 0;
+  }
+  switch (message) {
+    case WM_COMMAND:
+      Command(LOWORD(wParam));
+      return 0;
+    case WM_SIZE:
+      if (wParam == SIZE_MINIMIZED) controller_->Minimised();
+      return 0;
+    case WM_CLOSE:
+      controller_->QueryClose(CloseCause::kUser);
+      return 0;
+    case WM_QUERYENDSESSION:
+      return TRUE;
+    case WM_ENDSESSION:
+      if (wParam) controller_->QueryClose(CloseCause::kSessionEnd);
+      return 0;
+    default:
+      return DefWindowProcA(window_, message, wParam, lParam);
+  }
+}
+
+void MainWindowView::Command(int id) {
+  switch (id) {
+    case kIdOk: controller_->CmdClose_Click(); break;
+    case kCmdSave: controller_->SaveRegEdit(); break;
+    case kCmdUndo: controller_->LoadRegEdit(); break;
+    case kCmdExit:
+    case kCmdExitPopup: controller_->Exit_Click(); break;
+    case kCmdConfigure: controller_->mnuPopupMenuFormVisible_Click(); break;
+    default: break;
+  }
+}
+
+}  // namespace hidaway::win32
