@@ -13,6 +13,9 @@
 #include "platform/timer.h"
 #include "platform/user.h"
 #include "tray/tray_icon.h"
+#include "watch/hidden_window_table.h"
+#include "watch/title_matcher.h"
+#include "watch/window_snapshot.h"
 
 namespace hidaway {
 
@@ -90,6 +93,42 @@ class Hidaway {
   // Adds the tray icons of the hidden windows again after the shell restarted.
   void ShowAllSlotIconsAgain();
 
+  // Hides the window into the next slot, with its Activation entry and its tray icon (the
+  // icon of the registered title at `titleIndex`). False when the slot's receiver window
+  // could not be made; the window is hidden and slotted all the same.
+  bool HideToSlot(WindowHandle handle, const std::string& title, int titleIndex);
+  // Forgets occupied slot n; the caller has shown the window again as it chose.
+  void ReleaseSlot(int n);
+  // Releases the slot of this window (its key, tray icon, receiver and Activation entry) and
+  // resets the table when no slot is left occupied. Does nothing while already running.
+  void RemoveFromMaster(WindowHandle handle);
+  // File "&Refresh" and Activation "&Refresh": forgets every slot and ticks at once. Windows
+  // that still match stay hidden for that tick to take again.
+  void RefreshAll();
+  // Gives hidden window `slot` its receiver and its tray icon. False when the receiver
+  // could not be made.
+  bool IconInTray(int IconValue, const std::string& Title, int MenuID);
+  // One tick of the watch timer Timer1.
+  void Timer1_Timer();
+  // Activation "&Suspend": toggles the suspended state (the entry's check mark).
+  void mnuSuspend_Click();
+  bool Suspended() const { return suspended_; }
+  // Set while a tray command lets pending messages run: a tick then stops its first pass at
+  // the first window that is no longer minimised, leaving it to the command.
+  void SetWatchBusy(bool busy) { watchBusy_ = busy; }
+  bool WatchBusy() const { return watchBusy_; }
+  bool RemoveBusy() const { return removeBusy_; }
+
+  // What the Activation popup shows below its fixed entries: the separator Lineer(0), and
+  // one entry Lineer(n) per hidden window in slot order.
+  bool ActivationSeparatorVisible() const { return !table_.Empty(); }
+  std::vector<ActivationEntry> ActivationEntries() const { return table_.Entries(); }
+  const HiddenWindowTable& HiddenWindows() const { return table_; }
+  // Slot n's tray icon; null when slot n holds no window.
+  clsTrayIcon* TrayIcons(int n);
+  // Test seam and settings hook: the registered titles with their icon specifications.
+  void SetRegisteredTitles(std::vector<std::string> titles, std::vector<std::string> specs);
+
  private:
   void Render();
 
@@ -104,6 +143,20 @@ class Hidaway {
   bool chkAuto_ = false;
 
   // --- watch state (src/watch/) -------------------------------------------------------------
+  // Failures of the watch tick's second pass, shown as the number in its message.
+  enum WatchFailure : int { kNoReceiver = 1 };
+  void WatchFailed(int number);
+  // Shows a forgotten hidden window again when the next tick would not take it back.
+  void ShowIfNotTakenBack(WindowHandle handle);
+  void DropSlot(std::unique_ptr<HiddenSlot> slot, bool letEventsRun);
+
+  HiddenWindowTable table_;
+  TitleMatcher matcher_;
+  WindowSnapshot snapshot_;
+  bool suspended_ = false;  // mnuSuspend's check mark
+  bool watchBusy_ = false;
+  bool removeBusy_ = false;
+  bool refreshBusy_ = false;
 };
 
 }  // namespace hidaway

@@ -1,0 +1,34 @@
+#pragma once
+#include <memory>
+
+#include "platform/icon_files.h"
+
+namespace hidaway {
+
+// A picture that owns one icon: copies share it, and the icon is destroyed when the last
+// copy goes. An empty picture holds no icon and shows nothing.
+class IconPicture {
+ public:
+  IconPicture() = default;
+
+  // The icon's handle, 0 for an empty picture. Valid only while some copy is alive.
+  IconHandle Handle() const { return owner_ ? owner_->icon : 0; }
+  bool Empty() const { return owner_ == nullptr; }
+  long References() const { return owner_.use_count(); }
+
+ private:
+  friend IconPicture IconToPicture(IconFiles& files, IconHandle icon);
+
+  struct Owner {
+    IconFiles& files;
+    IconHandle icon;
+    ~Owner() { files.Destroy(icon); }
+  };
+  std::shared_ptr<const Owner> owner_;
+};
+
+// Wraps an icon handle in a picture that owns it from now on; the caller must not destroy
+// the handle itself. A zero handle gives an empty picture.
+IconPicture IconToPicture(IconFiles& files, IconHandle icon);
+
+}  // namespace hidaway
