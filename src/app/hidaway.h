@@ -16,6 +16,10 @@
 #include "watch/hidden_window_table.h"
 #include "watch/title_matcher.h"
 #include "watch/window_snapshot.h"
+#include "dialogs/options.h"
+#include "platform/locale.h"
+#include "platform/options_view.h"
+#include "platform/program_file.h"
 
 namespace hidaway {
 
@@ -30,6 +34,9 @@ struct Ports {
   Registry& registry;
   IconFiles& icons;
   MainWindow& window;
+  ProgramFile& program;      // the exe, for the start-with-Windows value
+  Locale& locale;            // the decimal separator of the Options label
+  OptionsView& optionsView;  // frmOptions
 };
 
 // The texts the main window shows, in one place.
@@ -84,6 +91,16 @@ class Hidaway {
   void SaveRegEdit();
   // The response time in milliseconds: the value of the hidden scroll bar TimeScroll.
   int ResponseTime() const { return timeScroll_; }
+  const std::vector<std::string>& IconSpecifications() const { return IconSpecs; }
+  // File > "&Options" (menu command 2004).
+  void mnuOptions_Click();
+  // The hidden check box chkAuto: whether the program starts with Windows. Setting a new
+  // value writes or deletes the start-with-Windows value, unless the settings are loading.
+  bool AutoLoad() const { return chkAuto_; }
+  void SetChkAuto(bool checked);
+  // The hidden scroll bar TimeScroll: a value outside 1..10000 is refused; a new value
+  // becomes the watch timer's interval at once.
+  void SetTimeScroll(int value);
 
   // --- the watch (src/watch/) ---------------------------------------------------------------
   // Shows every hidden window again, still minimised, without releasing anything.
@@ -141,6 +158,11 @@ class Hidaway {
   std::vector<std::string> IconSpecs;
   int timeScroll_ = 1;
   bool chkAuto_ = false;
+  enum class ChkAutoTag { kNone, kUpdate } chkAutoTag_ = ChkAutoTag::kNone;
+  std::unique_ptr<frmOptions> frmOptions_;  // made on first use, kept
+  void chkAuto_Click();
+  void TimeScroll_Change();
+  bool StartWithWindowsStored();
 
   // --- watch state (src/watch/) -------------------------------------------------------------
   // Failures of the watch tick's second pass, shown as the number in its message.

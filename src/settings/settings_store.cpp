@@ -1,9 +1,152 @@
+#include "settings/settings_store.h"
+
+#include <algorithm>
+
 #include "app/hidaway.h"
+#include "settings/number_rule.h"
+#include "settings/registry_module.h"
 
 namespace hidaway {
 
-// Placeholder until the settings store lands: nothing is stored yet.
-void Hidaway::LoadRegEdit() {}
-void Hidaway::SaveRegEdit() {}
+namespace {
+
+std::string TextOf(const std::optional<RegData>& value) {
+  return value ? RegDataText(*value) : std::string();
+}
+
+std::string TrimBlanks(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+const std::string kOneNul(1, '\0');
+
+}  // namespace
+
+void Hidaway::LoadRegEdit() {
+  using namespace settings;
+  Registry& registry = ports_.registry;
+  RegCreateKeyPath(registry, kRoot, kKey);
+
+  if (!RegReadValue(registry, kRoot, kKey, kAutoLoadAsked)) {
+    const int answer =
+        ports_.user.MessageBox(texts::kAutoLoadQuestion, texts::kAppTitle, kMbYesNo | kMbIconQuestion);
+    if (answer == kIdYes) {
+      RegWriteValue(registry, kRunRoot, kRunKey, kRunValue, RunCommand(ports_.program.Path()),
+                    kRegSz);
+      if (!StartWithWindowsStored())
+        ports_.user.MessageBox(texts::kAutoLoadNotChanged, texts::kAppTitle,
+                               kMbOk | kMbIconInformation);
+    }
+    RegWriteValue(registry, kRoot, kKey, kAutoLoadAsked, std::string("1"), kRegSz);
+  }
+
+  // The stored state goes into the check box without writing it back.
+  chkAutoTag_ = ChkAutoTag::kUpdate;
+  SetChkAuto(StartWithWindowsStored());
+  chkAutoTag_ = ChkAutoTag::kNone;
+
+  int responseTime = NumberRule(RegReadValue(registry, kRoot, kKey, kResponseTime));
+  if (responseTime == 0) responseTime = kDefaultResponseTime;
+  SetTimeScroll(responseTime);
+
+  model_.titles.clear();
+  model_.selected = -1;
+  const int count = NumberRule(RegReadValue(registry, kRoot, kKey, kCount));
+  IconSpecs.assign(static_cast<std::size_t>(std::max(count, 0)) + 1, std::string());
+  bool repaired = false;
+  for (int k = 0; k < count; ++k) {
+    const std::string title = TextOf(RegReadValue(registry, kRoot, kKey, TitleValueName(k)));
+    std::string icon = TrimBlanks(TextOf(RegReadValue(registry, kRoot, kKey, IconValueName(k))));
+    if (title == kOneNul) {
+      // Left by an older version: dropped, and the key is rewritten below.
+      repaired = true;
+      continue;
+    }
+    if (!icon.empty() && icon.front() == '\0') icon.clear();
+    model_.titles.push_back(title);
+    IconSpecs[model_.titles.size() - 1] = icon;
+  }
+  Render();
+
+  if (repaired) {
+    SaveRegEdit();
+    ports_.user.MessageBox(texts::kOutOfDate, texts::kAppTitle, kMbOk | kMbIconInformation);
+  }
+}
+
+void Hidaway::SaveRegEdit() {
+  using namespace settings;
+  Registry& registry = ports_.registry;
+  RegCreateKeyPath(registry, kRoot, kKey);
+
+  const int stored = NumberRule(RegReadValue(registry, kRoot, kKey, kCount));
+  const int count = static_cast<int>(model_.titles.size());
+  RegWriteValue(registry, kRoot, kKey, kCount, std::to_string(count), kRegSz);
+  RegWriteValue(registry, kRoot, kKey, kResponseTime, std::to_string(timeScroll_), kRegSz);
+
+  // Every stored entry goes first, so that a shorter list leaves nothing behind.
+  for (int k = 0; k < stored; ++k) {
+    RegDeleteValueName(registry, kRoot, kKey, TitleValueName(k));
+    RegDeleteValueName(registry, kRoot, kKey, IconValueName(k));
+  }
+  for (int k = 0; k < count; ++k) {
+    const std::size_t i = static_cast<std::size_t>(k);
+    RegWriteValue(registry, kRoot, kKey, TitleValueName(k), model_.titles[i], kRegSz);
+    RegWriteValue(registry, kRoot, kKey, IconValueName(k),
+                  i < IconSpecs.size() ? IconSpecs[i] : std::string(), kRegSz);
+  }
+}
+
+bool Hidaway::StartWithWindowsStored() {
+  using namespace settings;
+  const std::string text = TextOf(RegReadValue(ports_.registry, kRunRoot, kRunKey, kRunValue));
+  return !text.empty() && text != kOneNul;
+}
+
+void Hidaway::SetChkAuto(bool checked) {
+  if (chkAuto_ == checked) return;
+  chkAuto_ = checked;
+  chkAuto_Click();
+}
+
+void Hidaway::chkAuto_Click() {
+  using namespace settings;
+  if (chkAutoTag_ == ChkAutoTag::kUpdate) return;
+  if (chkAuto_) {
+    RegWriteValue(ports_.registry, kRunRoot, kRunKey, kRunValue, RunCommand(ports_.program.Path()),
+                  kRegSz);
+  } else {
+    RegDeleteValueName(ports_.registry, kRunRoot, kRunKey, kRunValue);
+  }
+  // A user without the right to write the machine's Run key would otherwise see a flag that
+  // does nothing at the next log-on.
+  const bool stored = StartWithWindowsStored();
+  if (stored != chkAuto_) {
+    chkAuto_ = stored;
+    ports_.user.MessageBox(texts::kAutoLoadNotChanged, texts::kAppTitle, kMbOk | kMbIconInformation);
+  }
+}
+
+void Hidaway::SetTimeScroll(int value) {
+  if (value < frmOptions::kMinTime || value > frmOptions::kMaxTime || value == timeScroll_) return;
+  timeScroll_ = value;
+  TimeScroll_Change();
+}
+
+void Hidaway::TimeScroll_Change() { ports_.timer.SetInterval(timeScroll_); }
+
+void Hidaway::mnuOptions_Click() {
+  if (!frmOptions_)
+    frmOptions_ = std::make_unique<frmOptions>(ports_.optionsView, ports_.screen, ports_.locale);
+  frmOptions_->EnsureLoaded();
+  frmOptions_->SetChkAuto(chkAuto_);
+  frmOptions_->SetTimeScroll(timeScroll_);
+  frmOptions_->ShowModal();
+  if (frmOptions_->Tag() != OptionsTag::kOk) return;
+  SetChkAuto(frmOptions_->ChkAuto());
+  SetTimeScroll(frmOptions_->TimeScroll());
+}
 
 }  // namespace hidaway

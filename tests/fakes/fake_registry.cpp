@@ -15,6 +15,14 @@ std::string Upper(std::string s) {
 }
 }  // namespace
 
+bool FakeRegistry::Denied(const std::string& path, std::uint32_t access) const {
+  // A user without write rights on a key can still open it for reading.
+  constexpr std::uint32_t kWriteRights = 0x2 | 0x4 | 0x20;  // set value, create subkey, link
+  if ((access & kWriteRights) == 0) return false;
+  return std::any_of(deniedKeys.begin(), deniedKeys.end(),
+                     [&](const std::string& denied) { return Upper(denied) == Upper(path); });
+}
+
 static std::string RootName(RegKey root) {
   if (root == kHkeyCurrentUser) return "HKCU";
   if (root == kHkeyLocalMachine) return "HKLM";
@@ -27,7 +35,7 @@ long FakeRegistry::CreateKey(RegKey parent, const std::string& subKey, std::uint
   std::string base = parent >= 0x80000000u ? RootName(parent) : openKeys.count(parent) ? openKeys[parent] : "";
   if (base.empty()) return kInvalidHandle;
   const std::string path = Upper(base + "\\" + subKey);
-  if (std::find(deniedKeys.begin(), deniedKeys.end(), path) != deniedKeys.end()) return kAccessDenied;
+  if (Denied(path, access)) return kAccessDenied;
   // Every key above the new one comes into being too.
   for (std::size_t pos = path.find('\\'); pos != std::string::npos; pos = path.find('\\', pos + 1))
     keys[path.substr(0, pos)];
@@ -43,7 +51,7 @@ long FakeRegistry::OpenKey(RegKey parent, const std::string& subKey, std::uint32
   std::string base = parent >= 0x80000000u ? RootName(parent) : openKeys.count(parent) ? openKeys[parent] : "";
   if (base.empty()) return kInvalidHandle;
   const std::string path = Upper(base + "\\" + subKey);
-  if (std::find(deniedKeys.begin(), deniedKeys.end(), path) != deniedKeys.end()) return kAccessDenied;
+  if (Denied(path, access)) return kAccessDenied;
   if (!keys.count(path)) return kFileNotFound;
   opened = nextHandle++;
   openKeys[opened] = path;
@@ -74,6 +82,7 @@ long FakeRegistry::QueryValue(RegKey key, const std::string& name, std::uint32_t
 
 long FakeRegistry::SetValue(RegKey key, const std::string& name, std::uint32_t type,
                             const std::uint8_t* data, std::uint32_t size) {
+  ++setCalls;
   auto open = openKeys.find(key);
   if (open == openKeys.end()) return kInvalidHandle;
   keys[open->second].values[Upper(name)] = Value{type, std::vector<std::uint8_t>(data, data + size)};
@@ -81,6 +90,7 @@ long FakeRegistry::SetValue(RegKey key, const std::string& name, std::uint32_t t
 }
 
 long FakeRegistry::DeleteValue(RegKey key, const std::string& name) {
+  ++deleteValueCalls;
   auto open = openKeys.find(key);
   if (open == openKeys.end()) return kInvalidHandle;
   return keys[open->second].values.erase(Upper(name)) ? kSuccess : kFileNotFound;

@@ -42,8 +42,11 @@ class FakeRegistry : public Registry {
   std::map<std::string, Key> keys;            // full paths, upper-cased
   std::map<RegKey, std::string> openKeys;     // handle -> full path
   std::vector<std::uint32_t> accessRequested; // every open's and create's access mask
-  std::vector<std::string> deniedKeys;        // full paths whose opens fail (access denied)
+  // Full paths that may not be opened for writing (access denied); reading is allowed.
+  std::vector<std::string> deniedKeys;
+  bool Denied(const std::string& path, std::uint32_t access) const;
   RegKey nextHandle = 0x100;
+  int setCalls = 0, deleteValueCalls = 0;   // successful or not
 };
 
 }  // namespace hidaway::fakes

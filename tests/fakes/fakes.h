@@ -2,6 +2,7 @@
 // Every in-memory port, and a bundle that wires them into a controller.
 #include "app/hidaway.h"
 #include "fakes/fake_desktop.h"
+#include "fakes/fake_options.h"
 #include "fakes/fake_registry.h"
 #include "fakes/fake_shell.h"
 #include "fakes/fake_user.h"
@@ -19,9 +20,13 @@ struct FakePorts {
   FakeRegistry registry;
   FakeIconFiles icons;
   FakeMainWindow window;
+  FakeProgramFile program;
+  FakeLocale locale;
+  FakeOptionsView optionsView;
 
   Ports ports() {
-    return Ports{shell, screen, user, timer, clock, desktop, registry, icons, window};
+    return Ports{shell, screen, user, timer, clock, desktop, registry, icons, window, program, locale,
+                 optionsView};
   }
 };
 

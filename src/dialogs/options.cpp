@@ -1,0 +1,75 @@
+#include "dialogs/options.h"
+
+#include "app/hidaway.h"
+
+namespace hidaway {
+
+std::string ResponseTimeCaption(int milliseconds, const std::string& decimalSeparator) {
+  // Rounded on the exact decimal value: 1050 ms shows "1.1", as a user reads it.
+  const int tenths = (milliseconds + 50) / 100;
+  std::string caption = std::string(texts::kResponseTimeLabel) + " ";
+  if (tenths / 10 != 0) caption += std::to_string(tenths / 10);
+  caption += decimalSeparator;
+  if (tenths % 10 != 0) caption += std::to_string(tenths % 10);
+  return caption;
+}
+
+frmOptions::frmOptions(OptionsView& view, const Screen& screen, const Locale& locale)
+    : view_(view), screen_(screen), locale_(locale) {}
+
+void frmOptions::EnsureLoaded() {
+  if (loaded_) return;
+  model_ = OptionsModel{};
+  tag_ = OptionsTag::kNone;
+  view_.Create(model_, *this);
+  CenterForm(view_, screen_);
+  loaded_ = true;
+}
+
+void frmOptions::SetChkAuto(bool checked) {
+  if (model_.chkAuto == checked) return;
+  model_.chkAuto = checked;
+  if (loaded_) view_.Render(model_);
+}
+
+void frmOptions::SetTimeScroll(int value) {
+  if (value < kMinTime || value > kMaxTime || value == model_.timeScroll) return;
+  model_.timeScroll = value;
+  model_.rTime = ResponseTimeCaption(value, locale_.DecimalSeparator());
+  if (loaded_) view_.Render(model_);
+}
+
+void frmOptions::ShowModal() {
+  EnsureLoaded();
+  // Only the way this showing ends counts.
+  tag_ = OptionsTag::kNone;
+  view_.ShowModal();
+}
+
+void frmOptions::chkAuto_Click(bool checked) { SetChkAuto(checked); }
+
+void frmOptions::TimeScroll_Change(int value) { SetTimeScroll(value); }
+
+void frmOptions::Form_KeyUp(int keyCode, bool shift, bool ctrl, bool alt) {
+  constexpr int kKeyT = 'T';
+  if (keyCode == kKeyT && alt && !shift && !ctrl) view_.FocusTimeScroll();
+}
+
+void frmOptions::cmdOk_Click() {
+  tag_ = OptionsTag::kOk;
+  view_.Hide();
+}
+
+void frmOptions::cmdCancel_Click() {
+  tag_ = OptionsTag::kCancel;
+  view_.Hide();
+}
+
+void frmOptions::Form_QueryUnload() {
+  // The close box ends this dialog's life: the next opening makes a new one.
+  tag_ = OptionsTag::kNone;
+  loaded_ = false;
+  view_.Destroy();
+}
+
+}  // namespace hidaway

@@ -1,0 +1,366 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+#include "fakes/fakes.h"
+#include "settings/settings_store.h"
+
+namespace hidaway {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using Strings = std::vector<std::string>;
+
+const std::string kSettings = "HKCU\\Software\\Orlanby\\Hidaway";
+const std::string kRun = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+const std::string kQuotedExe = "\"C:\\Program Files\\Hidaway\\hidaway.exe\"";
+
+Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+class SettingsStoreTest : public ::testing::Test {
+ protected:
+  SettingsStoreTest() { p.registry.keys["HKLM\\SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\RUN"]; }
+
+  // Settings of an earlier run: the start-with-Windows question has been asked.
+  void AlreadyAsked() { p.registry.PutString(kSettings, "AutoLoadAsked", "1"); }
+
+  // A new run of the program on the same registry.
+  Hidaway& Start() {
+    app = std::make_unique<Hidaway>(p.ports());
+    app->LoadRegEdit();
+    return *app;
+  }
+
+  std::string Text(const std::string& path, const std::string& name) {
+    const auto* v = p.registry.Get(path, name);
+    if (v == nullptr) return "<missing>";
+    if (v->type != kRegSz) return "<type " + std::to_string(v->type) + ">";
+    return std::string(v->data.begin(), v->data.end());
+  }
+
+  std::set<std::string> ValueNames(const std::string& path) {
+    std::set<std::string> names;
+    for (const auto& [name, value] : p.registry.keys.at(path == kSettings ? "HKCU\\SOFTWARE\\ORLANBY\\HIDAWAY" : path).values)
+      names.insert(name);
+    return names;
+  }
+
+  fakes::FakePorts p;
+  std::unique_ptr<Hidaway> app;
+};
+
+TEST_F(SettingsStoreTest, FirstStartCreatesTheKeyAsksOnceAndYesWritesTheQuotedRunValue) {
+  Hidaway& h = Start();
+
+  EXPECT_TRUE(p.registry.HasKey(kSettings));
+  EXPECT_TRUE(h.Model().titles.empty());
+  EXPECT_EQ(h.IconSpecifications(), Strings{""});
+  EXPECT_EQ(h.ResponseTime(), 3000);
+  EXPECT_EQ(p.timer.interval, 3000);
+  ASSERT_EQ(p.user.boxes.size(), 1u);
+  EXPECT_EQ(p.user.boxes[0].text, "Do you wish to Auto Load Hidaway on Startup?");
+  EXPECT_EQ(p.user.boxes[0].title, "Hidaway");
+  EXPECT_EQ(p.user.boxes[0].style, kMbYesNo | kMbIconQuestion);  // Yes is the default
+  const auto* run = p.registry.Get(kRun, "Hidaway");
+  ASSERT_NE(run, nullptr);
+  EXPECT_EQ(run->type, kRegSz);
+  EXPECT_EQ(run->data, B(kQuotedExe));
+  EXPECT_TRUE(h.AutoLoad());
+
+  // The next run, and an Undo in it, never ask again.
+  p.user.boxes.clear();
+  Hidaway& next = Start();
+  next.LoadRegEdit();
+  EXPECT_TRUE(p.user.boxes.empty());
+  EXPECT_TRUE(next.AutoLoad());
+}
+
+TEST_F(SettingsStoreTest, AnsweringNoWritesNothingAndIsRememberedAcrossSaves) {
+  p.user.answers = {kIdNo};
+  Hidaway& h = Start();
+  EXPECT_EQ(p.registry.Get(kRun, "Hidaway"), nullptr);
+  EXPECT_FALSE(h.AutoLoad());
+  h.SaveRegEdit();
+
+  p.user.boxes.clear();
+  Start();
+  EXPECT_TRUE(p.user.boxes.empty());
+}
+
+TEST_F(SettingsStoreTest, YesWithoutTheRightToWriteTheRunKeyLeavesTheFlagOffAndSaysSo) {
+  p.registry.deniedKeys.push_back(kRun);
+  Hidaway& h = Start();
+  EXPECT_EQ(p.registry.Get(kRun, "Hidaway"), nullptr);
+  EXPECT_FALSE(h.AutoLoad());
+  ASSERT_EQ(p.user.boxes.size(), 2u);
+  EXPECT_EQ(p.user.boxes[1].text, texts::kAutoLoadNotChanged);
+  EXPECT_EQ(p.user.boxes[1].title, "Hidaway");
+}
+
+TEST_F(SettingsStoreTest, LoadingPutsTheStoredRunValueIntoTheFlagWithoutWritingAnything) {
+  const struct {
+    std::optional<Bytes> run;
+    bool checked;
+  } cases[] = {
+      {B("\"C:\\Other\\hidaway.exe\""), true},
+      {B("C:\\Old\\Hidaway"), true},
+      {Bytes{}, false},
+      {Bytes{0}, false},
+      {Bytes{0, 0}, true},
+      {std::nullopt, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.run ? std::string(c.run->begin(), c.run->end()) : "<missing>");
+    p = fakes::FakePorts{};
+    AlreadyAsked();
+    if (c.run) p.registry.PutRaw(kRun, "Hidaway", kRegSz, *c.run);
+    Hidaway& h = Start();
+    EXPECT_EQ(h.AutoLoad(), c.checked);
+    EXPECT_EQ(p.registry.setCalls, 0);
+    EXPECT_EQ(p.registry.deleteValueCalls, 0);
+    EXPECT_TRUE(p.user.boxes.empty());
+    if (c.run) EXPECT_EQ(p.registry.Get(kRun, "Hidaway")->data, *c.run);
+  }
+}
+
+TEST_F(SettingsStoreTest, ResponseTimeTakesTheStoredNumberOr3000AndRefusesOutOfRange) {
+  const struct {
+    std::optional<std::string> text;  // REG_SZ
+    std::optional<std::uint32_t> dword;
+    int before;
+    int expected;
+  } cases[] = {
+      {std::nullopt, std::nullopt, 1, 3000},
+      {"0", std::nullopt, 1, 3000},
+      {"abc", std::nullopt, 1, 3000},
+      {"40000", std::nullopt, 1, 3000},
+      {"1e9", std::nullopt, 1, 3000},
+      {"2500", std::nullopt, 1, 2500},
+      {" 2500ms", std::nullopt, 1, 2500},
+      {"10000", std::nullopt, 1, 10000},
+      {"20000", std::nullopt, 2500, 2500},
+      {"10001", std::nullopt, 2500, 2500},
+      {"-5", std::nullopt, 2500, 2500},
+      {std::nullopt, 2500u, 1, 2500},
+      {std::nullopt, 0u, 1, 3000},
+      {std::nullopt, 20000u, 4000, 4000},
+      {std::nullopt, 1000000000u, 1, 3000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text ? *c.text : c.dword ? "dword " + std::to_string(*c.dword) : "<missing>");
+    p = fakes::FakePorts{};
+    AlreadyAsked();
+    if (c.text) p.registry.PutString(kSettings, "RT", *c.text);
+    if (c.dword) p.registry.PutDword(kSettings, "RT", *c.dword);
+    app = std::make_unique<Hidaway>(p.ports());
+    app->SetTimeScroll(c.before);
+    const int intervalBefore = p.timer.interval;
+    app->LoadRegEdit();
+    EXPECT_EQ(app->ResponseTime(), c.expected);
+    EXPECT_EQ(p.timer.interval, c.expected == c.before ? intervalBefore : c.expected);
+  }
+}
+
+TEST_F(SettingsStoreTest, StoredTitlesAndIconsLoadWhateverTheyHold) {
+  const std::string longTitle(10000, 'x');
+  const struct {
+    const char* name;
+    std::function<void(fakes::FakeRegistry&)> store;
+    Strings titles;
+    Strings icons;
+  } cases[] = {
+      {"no EOF", [](auto&) {}, {}, {""}},
+      {"EOF 0", [](auto& r) { r.PutString(kSettings, "EOF", "0"); }, {}, {""}},
+      {"EOF negative", [](auto& r) { r.PutString(kSettings, "EOF", "-1"); }, {}, {""}},
+      {"EOF not a number",
+       [](auto& r) {
+         r.PutString(kSettings, "EOF", "abc");
+         r.PutString(kSettings, " 0", "a");
+       },
+       {},
+       {""}},
+      {"in order, with icons",
+       [](auto& r) {
+         r.PutString(kSettings, "EOF", "2");
+         r.PutString(kSettings, " 0", "Notepad");
+         r.PutString(kSettings, "0I", "001:C:\\notepad.exe");
+         r.PutString(kSettings, " 1", "Calc");
+         r.PutString(kSettings, "1I", "");
+       },
+       {"Notepad", "Calc"},
+       {"001:C:\\notepad.exe", "", ""}},
+      {"EOF as REG_DWORD",
+       [](auto& r) {
+         r.PutDword(kSettings, "EOF", 1);
+         r.PutString(kSettings, " 0", "a");
+       },
+       {"a"},
+       {"", ""}},
+      {"a title missing",
+       [](auto& r) {
+         r.PutString(kSettings, "EOF", "3");
+         r.PutString(kSettings, " 0", "a");
+         r.PutString(kSettings, "0I", "000:a.exe");
+         r.PutString(kSettings, " 2", "c");
+         r.PutString(kSettings, "2I", "002:c.exe");
+       },
+       {"a", "", "c"},
+       {"000:a.exe", "", "002:c.exe", ""}},
+      {"index 10 is \" 10\" and \"10I\"",
+       [](auto& r) {
+         r.PutString(kSettings, "EOF", "11");
+         r.PutString(kSettings, " 10", "ten");
+         r.PutString(kSettings, "10I", "010:ten.exe");
+       },
+       {"", "", "", "", "", "", "", "", "", "", "ten"},
+       {"", "", "", "", "", "", "", "", "", "", "010:ten.exe", ""}},
+      {"empty, NULs inside, long, other type",
+       [&](auto& r) {
+         r.PutString(kSettings, "EOF", "4");
+         r.PutString(kSettings, " 0", "");
+         r.PutRaw(kSettings, " 1", kRegSz, {'a', 0, 'b'});
+         r.PutString(kSettings, " 2", longTitle);
+         r.PutRaw(kSettings, " 3", 3, {'b', 'i', 'n'});
+       },
+       {"", std::string("a\0b", 3), longTitle, ""},
+       {"", "", "", "", ""}},
+      {"blanks around",
+       [](auto& r) {
+         r.PutString(kSettings, "EOF", "1");
+         r.PutString(kSettings, " 0", "  Note pad  ");
+         r.PutString(kSettings, "0I", "  001:C:\\a b.exe  ");
+       },
+       {"  Note pad  "},
+       {"001:C:\\a b.exe", ""}},
+      {"icon starting with NUL, icon as number",
+       [](auto& r) {
+         r.PutString(kSettings, "EOF", "2");
+         r.PutString(kSettings, " 0", "a");
+         r.PutRaw(kSettings, "0I", kRegSz, {0, '0', '0', '1'});
+         r.PutString(kSettings, " 1", "b");
+         r.PutDword(kSettings, "1I", 5);
+       },
+       {"a", "b"},
+       {"", "5", ""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    p = fakes::FakePorts{};
+    AlreadyAsked();
+    c.store(p.registry);
+    Hidaway& h = Start();
+    EXPECT_EQ(h.Model().titles, c.titles);
+    EXPECT_EQ(p.window.model.titles, c.titles);  // shown in the main window
+    EXPECT_EQ(h.IconSpecifications(), c.icons);
+    EXPECT_TRUE(p.user.boxes.empty());
+    EXPECT_EQ(p.registry.setCalls, 0);
+  }
+}
+
+TEST_F(SettingsStoreTest, AHugeCountLoadsThatManyEmptyTitles) {
+  AlreadyAsked();
+  p.registry.PutString(kSettings, "EOF", "32767");
+  Hidaway& h = Start();
+  EXPECT_EQ(h.Model().titles.size(), 32767u);
+  EXPECT_EQ(h.IconSpecifications().size(), 32768u);
+}
+
+TEST_F(SettingsStoreTest, AnOutOfDateTitleIsDroppedSavedAtOnceAndReportedOnce) {
+  AlreadyAsked();
+  p.registry.PutString(kSettings, "EOF", "3");
+  p.registry.PutString(kSettings, " 0", "a");
+  p.registry.PutString(kSettings, "0I", "000:a.exe");
+  p.registry.PutRaw(kSettings, " 1", kRegSz, {0});
+  p.registry.PutString(kSettings, "1I", "001:b.exe");
+  p.registry.PutString(kSettings, " 2", "c");
+  p.registry.PutString(kSettings, "2I", "002:c.exe");
+
+  Hidaway& h = Start();
+  EXPECT_EQ(h.Model().titles, (Strings{"a", "c"}));
+  EXPECT_EQ(h.IconSpecifications(), (Strings{"000:a.exe", "002:c.exe", "", ""}));
+  ASSERT_EQ(p.user.boxes.size(), 1u);
+  EXPECT_EQ(p.user.boxes[0].text,
+            "Youre System has an out of Date Registry Setting\rAnd has been updated");
+  EXPECT_EQ(p.user.boxes[0].title, "Hidaway");
+  EXPECT_EQ(p.user.boxes[0].style, kMbOk | kMbIconInformation);
+  EXPECT_EQ(Text(kSettings, "EOF"), "2");
+  EXPECT_EQ(Text(kSettings, " 1"), "c");
+  EXPECT_EQ(Text(kSettings, "1I"), "002:c.exe");
+  EXPECT_EQ(Text(kSettings, " 2"), "<missing>");
+
+  p.user.boxes.clear();
+  Hidaway& next = Start();
+  EXPECT_TRUE(p.user.boxes.empty());
+  EXPECT_EQ(next.Model().titles, (Strings{"a", "c"}));
+}
+
+TEST_F(SettingsStoreTest, SaveLeavesExactlyTheListAsTextWithoutTerminators) {
+  AlreadyAsked();
+  p.registry.PutString(kSettings, "EOF", "3");
+  p.registry.PutDword(kSettings, "RT", 2500);
+  for (int k = 0; k < 3; ++k) {
+    p.registry.PutString(kSettings, " " + std::to_string(k), "t" + std::to_string(k));
+    p.registry.PutString(kSettings, std::to_string(k) + "I", "00" + std::to_string(k) + ":x.exe");
+  }
+  Hidaway& h = Start();
+  // Meanwhile a list of five was stored, with values from an older save beside it.
+  p.registry.PutString(kSettings, "EOF", "5");
+  for (int k = 0; k < 5; ++k) {
+    p.registry.PutString(kSettings, " " + std::to_string(k), "old");
+    p.registry.PutString(kSettings, std::to_string(k) + "I", "old");
+  }
+  p.registry.PutString(kSettings, "1I", "  ");
+
+  h.SetTimeScroll(700);
+  h.SaveRegEdit();
+
+  EXPECT_EQ(ValueNames(kSettings),
+            (std::set<std::string>{"AUTOLOADASKED", "EOF", "RT", " 0", "0I", " 1", "1I", " 2", "2I"}));
+  EXPECT_EQ(Text(kSettings, "EOF"), "3");
+  EXPECT_EQ(Text(kSettings, "RT"), "700");
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(Text(kSettings, " " + std::to_string(k)), "t" + std::to_string(k));
+    EXPECT_EQ(Text(kSettings, std::to_string(k) + "I"), "00" + std::to_string(k) + ":x.exe");
+  }
+  EXPECT_TRUE(p.user.boxes.empty());
+}
+
+TEST_F(SettingsStoreTest, SaveOfAnEmptyListOnAFreshRegistryCreatesTheKey) {
+  AlreadyAsked();
+  app = std::make_unique<Hidaway>(p.ports());
+  p.registry.keys.clear();
+  app->SaveRegEdit();
+  EXPECT_EQ(Text(kSettings, "EOF"), "0");
+  EXPECT_EQ(Text(kSettings, "RT"), "1");
+  EXPECT_TRUE(p.registry.openKeys.empty());
+}
+
+TEST_F(SettingsStoreTest, TheFlagWritesOrDeletesTheRunValueAtOnceAndFollowsTheRegistry) {
+  AlreadyAsked();
+  Hidaway& h = Start();
+  ASSERT_FALSE(h.AutoLoad());
+
+  h.SetChkAuto(true);
+  EXPECT_EQ(Text(kRun, "Hidaway"), kQuotedExe);
+  EXPECT_TRUE(h.AutoLoad());
+  h.SetChkAuto(false);
+  EXPECT_EQ(Text(kRun, "Hidaway"), "<missing>");
+  EXPECT_FALSE(h.AutoLoad());
+  EXPECT_TRUE(p.user.boxes.empty());
+
+  // The machine's Run key is closed to this user: the flag stays as the registry is.
+  p.registry.deniedKeys.push_back(kRun);
+  h.SetChkAuto(true);
+  EXPECT_FALSE(h.AutoLoad());
+  ASSERT_EQ(p.user.boxes.size(), 1u);
+  EXPECT_EQ(p.user.boxes[0].text, texts::kAutoLoadNotChanged);
+
+  // Reading needs the same rights, so such a user sees a stored value as absent.
+  p.registry.PutString(kRun, "Hidaway", "\"C:\\x.exe\"");
+  Start();
+  EXPECT_FALSE(app->AutoLoad());
+}
+
+}  // namespace
+}  // namespace hidaway
