@@ -74,6 +74,8 @@ void Hidaway::LoadRegEdit() {
     SaveRegEdit();
     ports_.user.MessageBox(texts::kOutOfDate, texts::kAppTitle, kMbOk | kMbIconInformation);
   }
+  // An Undo while windows are hidden keeps their slots and numbering.
+  if (table_.Empty()) table_.ResetNumbering();
 }
 
 void Hidaway::SaveRegEdit() {

@@ -6,8 +6,10 @@
 #include "win32/desktop_adapter.h"
 #include "win32/icon_files_adapter.h"
 #include "win32/main_window.h"
+#include "win32/options_dialog.h"
 #include "win32/registry_adapter.h"
 #include "win32/shell_adapter.h"
+#include "win32/system_adapters.h"
 #include "win32/user_adapter.h"
 
 using namespace hidaway;
@@ -34,9 +36,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   MainWindowView window(instance, screen);
   if (!window.Create()) return 1;
   user.SetOwner(window.Handle());
+  RunningProgramFile program;
+  UserLocale locale;
+  OptionsDialogView options(instance, screen);
+  options.SetOwner(window.Handle());
   timer.Attach(window.Handle());
 
-  Hidaway controller(Ports{shell, screen, user, timer, clock, desktop, registry, icons, window});
+  Hidaway controller(Ports{shell, screen, user, timer, clock, desktop, registry, icons, window,
+                               program, locale, options});
   window.Attach(controller);
   controller.Load();
 

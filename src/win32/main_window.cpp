@@ -312,6 +312,7 @@ void MainWindowView::Command(int id) {
     case kIdOk: controller_->CmdClose_Click(); break;
     case kCmdSave: controller_->SaveRegEdit(); break;
     case kCmdUndo: controller_->LoadRegEdit(); break;
+    case kCmdOptions: controller_->mnuOptions_Click(); break;
     case kCmdExit:
     case kCmdExitPopup: controller_->Exit_Click(); break;
     case kCmdConfigure: controller_->mnuPopupMenuFormVisible_Click(); break;

@@ -1,0 +1,229 @@
+#include "win32/options_dialog.h"
+
+#include <cmath>
+
+#include "win32/resource.h"
+
+namespace hidaway::win32 {
+
+namespace {
+
+constexpr int kMinTime = 1, kMaxTime = 10000, kSmallStep = 500, kLargeStep = 1000;
+
+struct Place {
+  int left, top, width, height;
+};
+constexpr int kWidth = 3150, kHeight = 1755;
+constexpr Place kChkAuto{90, 120, 3045, 240};
+constexpr Place kRTime{75, 525, 1725, 255};
+constexpr Place kTimeScroll{75, 825, 2940, 195};
+constexpr Place kCmdOk{45, 1365, 1120, 345};
+constexpr Place kCmdCancel{1980, 1365, 1120, 350};
+
+bool Down(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+
+}  // namespace
+
+OptionsDialogView::OptionsDialogView(HINSTANCE instance, const Screen& screen)
+    : instance_(instance), screen_(screen) {
+  WNDCLASSEXA cls{};
+  cls.cbSize = sizeof cls;
+  cls.lpfnWndProc = WindowProc;
+  cls.hInstance = instance;
+  cls.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  cls.lpszClassName = kOptionsClass;
+  RegisterClassExA(&cls);  // fails harmlessly when a second view registers it again
+  icon_ = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_NOTGOT), IMAGE_ICON, 0, 0,
+                                        LR_DEFAULTSIZE | LR_SHARED));
+}
+
+OptionsDialogView::~OptionsDialogView() { Destroy(); }
+
+int OptionsDialogView::Px(int twips) const {
+  return static_cast<int>(std::lround(twips / screen_.TwipsPerPixelX()));
+}
+
+int OptionsDialogView::Py(int twips) const {
+  return static_cast<int>(std::lround(twips / screen_.TwipsPerPixelY()));
+}
+
+HWND OptionsDialogView::AddControl(const char* cls, const char* text, DWORD style, int id,
+                                   int left, int top, int width, int height) {
+  HWND control = CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, Px(left), Py(top),
+                                 Px(width), Py(height), window_,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_,
+                                 nullptr);
+  if (control)
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
+                 FALSE);
+  return control;
+}
+
+void OptionsDialogView::Create(const OptionsModel& model, OptionsEvents& events) {
+  Destroy();
+  events_ = &events;
+  window_ = CreateWindowExA(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kOptionsClass, "Options",
+                            WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, Px(kWidth), Py(kHeight),
+                            owner_, nullptr, instance_, this);
+  if (window_ == nullptr) return;
+  if (icon_) {
+    SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+    SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
+  }
+  // Tab order follows creation order; the label comes right before the scroll bar.
+  auto at = [&](const char* cls, const char* text, DWORD style, int id, const Place& p) {
+    return AddControl(cls, text, style, id, p.left, p.top, p.width, p.height);
+  };
+  at("BUTTON", "&Auto Load Hidaway on Startup", BS_AUTOCHECKBOX | WS_TABSTOP, kIdChkAuto,
+     kChkAuto);
+  at("STATIC", "", SS_LEFT, kIdRTime, kRTime);
+  HWND scroll = at("SCROLLBAR", "", SBS_HORZ | WS_TABSTOP, kIdTimeScroll, kTimeScroll);
+  at("BUTTON", "&Ok", BS_PUSHBUTTON | WS_TABSTOP, kIdCmdOk, kCmdOk);
+  at("BUTTON", "Cance&l", BS_PUSHBUTTON | WS_TABSTOP, kIdCmdCancel, kCmdCancel);
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_RANGE;
+  info.nMin = kMinTime;
+  info.nMax = kMaxTime;
+  SetScrollInfo(scroll, SB_CTL, &info, FALSE);
+  Render(model);
+}
+
+void OptionsDialogView::Render(const OptionsModel& model) {
+  if (window_ == nullptr) return;
+  CheckDlgButton(window_, kIdChkAuto, model.chkAuto ? BST_CHECKED : BST_UNCHECKED);
+  SetDlgItemTextA(window_, kIdRTime, model.rTime.c_str());
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_POS;
+  info.nPos = model.timeScroll;
+  SetScrollInfo(GetDlgItem(window_, kIdTimeScroll), SB_CTL, &info, TRUE);
+}
+
+void OptionsDialogView::ShowModal() {
+  HWND dialog = window_;
+  if (dialog == nullptr) return;
+  if (owner_) EnableWindow(owner_, FALSE);
+  ShowWindow(dialog, SW_SHOW);
+  SetForegroundWindow(dialog);
+  if (GetFocus() == nullptr || !IsChild(dialog, GetFocus()))
+    SetFocus(GetDlgItem(dialog, kIdChkAuto));
+
+  MSG msg;
+  while (window_ == dialog && IsWindowVisible(dialog)) {
+    const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+    if (got <= 0) {
+      // The program is ending: leave the quit message for the main loop.
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    const bool inDialog = msg.hwnd == dialog || IsChild(dialog, msg.hwnd);
+    // The label's access key acts on release, and only with Alt alone: the mnemonic itself
+    // would also answer Alt+Shift+T.
+    if (inDialog && msg.message == WM_SYSCHAR && (msg.wParam == 't' || msg.wParam == 'T'))
+      continue;
+    if (inDialog && (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) && events_) {
+      events_->Form_KeyUp(static_cast<int>(msg.wParam), Down(VK_SHIFT), Down(VK_CONTROL),
+                          Down(VK_MENU));
+      if (window_ != dialog) break;
+    }
+    if (inDialog && IsDialogMessageA(dialog, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  if (owner_) EnableWindow(owner_, TRUE);
+}
+
+void OptionsDialogView::Hide() {
+  // Re-enabled before the dialog goes, so that activation returns to the program.
+  if (owner_) EnableWindow(owner_, TRUE);
+  if (window_) ShowWindow(window_, SW_HIDE);
+}
+
+void OptionsDialogView::Destroy() {
+  if (window_ == nullptr) return;
+  if (owner_) EnableWindow(owner_, TRUE);
+  HWND window = window_;
+  window_ = nullptr;
+  SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+  DestroyWindow(window);
+}
+
+void OptionsDialogView::FocusTimeScroll() {
+  if (window_) SetFocus(GetDlgItem(window_, kIdTimeScroll));
+}
+
+int OptionsDialogView::WidthTwips() const {
+  RECT r{};
+  GetWindowRect(window_, &r);
+  return static_cast<int>(std::lround((r.right - r.left) * screen_.TwipsPerPixelX()));
+}
+
+int OptionsDialogView::HeightTwips() const {
+  RECT r{};
+  GetWindowRect(window_, &r);
+  return static_cast<int>(std::lround((r.bottom - r.top) * screen_.TwipsPerPixelY()));
+}
+
+void OptionsDialogView::MoveTwips(int left, int top) {
+  SetWindowPos(window_, nullptr, Px(left), Py(top), 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT CALLBACK OptionsDialogView::WindowProc(HWND window, UINT message, WPARAM wParam,
+                                               LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* view = reinterpret_cast<OptionsDialogView*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (view == nullptr || view->window_ != window || view->events_ == nullptr)
+    return DefWindowProcA(window, message, wParam, lParam);
+  return view->Handle(message, wParam, lParam);
+}
+
+void OptionsDialogView::Scrolled(int code, int thumb) {
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_POS;
+  GetScrollInfo(GetDlgItem(window_, kIdTimeScroll), SB_CTL, &info);
+  int value = info.nPos;
+  switch (code) {
+    case SB_LINELEFT: value -= kSmallStep; break;
+    case SB_LINERIGHT: value += kSmallStep; break;
+    case SB_PAGELEFT: value -= kLargeStep; break;
+    case SB_PAGERIGHT: value += kLargeStep; break;
+    case SB_LEFT: value = kMinTime; break;
+    case SB_RIGHT: value = kMaxTime; break;
+    case SB_THUMBPOSITION: value = thumb; break;
+    default: return;  // tracking and the end of a scroll change nothing
+  }
+  value = value < kMinTime ? kMinTime : value > kMaxTime ? kMaxTime : value;
+  if (value != info.nPos) events_->TimeScroll_Change(value);
+}
+
+LRESULT OptionsDialogView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      switch (LOWORD(wParam)) {
+        case kIdChkAuto:
+          if (HIWORD(wParam) == BN_CLICKED)
+            events_->chkAuto_Click(IsDlgButtonChecked(window_, kIdChkAuto) == BST_CHECKED);
+          return 0;
+        case kIdCmdOk: events_->cmdOk_Click(); return 0;
+        case kIdCmdCancel: events_->cmdCancel_Click(); return 0;
+        default: return 0;
+      }
+    case WM_HSCROLL:
+      if (reinterpret_cast<HWND>(lParam) == GetDlgItem(window_, kIdTimeScroll))
+        Scrolled(LOWORD(wParam), HIWORD(wParam));
+      return 0;
+    case WM_CLOSE:
+      events_->Form_QueryUnload();
+      return 0;
+    default: return DefWindowProcA(window_, message, wParam, lParam);
+  }
+}
+
+}  // namespace hidaway::win32

@@ -1,0 +1,32 @@
+#include "win32/system_adapters.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace hidaway::win32 {
+
+std::string RunningProgramFile::Path() const {
+  // MAX_PATH is not a limit for a program started from a long path: grow until it fits.
+  std::string path(MAX_PATH, '\0');
+  for (;;) {
+    const DWORD size = static_cast<DWORD>(path.size());
+    const DWORD length = GetModuleFileNameA(nullptr, path.data(), size);
+    if (length == 0) return {};
+    if (length < size) {
+      path.resize(length);
+      return path;
+    }
+    if (size >= 32768) return {};
+    path.resize(static_cast<std::size_t>(size) * 2);
+  }
+}
+
+std::string UserLocale::DecimalSeparator() const {
+  char separator[8] = {};  // at most three characters and the terminator
+  if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, sizeof separator) == 0)
+    return ".";
+  return separator;
+}
+
+}  // namespace hidaway::win32

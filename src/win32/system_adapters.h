@@ -1,0 +1,19 @@
+#pragma once
+#include "platform/locale.h"
+#include "platform/program_file.h"
+
+namespace hidaway::win32 {
+
+// The running executable, as GetModuleFileNameA reports it.
+class RunningProgramFile : public ProgramFile {
+ public:
+  std::string Path() const override;
+};
+
+// The user's number format, as GetLocaleInfoA reports it.
+class UserLocale : public Locale {
+ public:
+  std::string DecimalSeparator() const override;
+};
+
+}  // namespace hidaway::win32
