@@ -20,9 +20,12 @@ class IconPicture {
   friend IconPicture IconToPicture(IconFiles& files, IconHandle icon);
 
   struct Owner {
+    Owner(IconFiles& f, IconHandle i) : files(f), icon(i) {}
+    Owner(const Owner&) = delete;
+    Owner& operator=(const Owner&) = delete;
+    ~Owner() { files.Destroy(icon); }
     IconFiles& files;
     IconHandle icon;
-    ~Owner() { files.Destroy(icon); }
   };
   std::shared_ptr<const Owner> owner_;
 };

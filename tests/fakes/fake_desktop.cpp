@@ -7,9 +7,16 @@ namespace hidaway::fakes {
 WindowHandle FakeDesktop::FirstTopWindow() { return zOrder.empty() ? 0 : zOrder.front(); }
 
 WindowHandle FakeDesktop::NextWindow(WindowHandle window) {
-  auto it = std::find(zOrder.begin(), zOrder.end(), window);
-  if (it == zOrder.end() || ++it == zOrder.end()) return 0;
-  return *it;
+  auto cached = position_.find(window);
+  if (cached == position_.end() || cached->second >= zOrder.size() ||
+      zOrder[cached->second] != window) {
+    position_.clear();
+    for (std::size_t i = 0; i < zOrder.size(); ++i) position_[zOrder[i]] = i;
+    cached = position_.find(window);
+    if (cached == position_.end()) return 0;
+  }
+  const std::size_t next = cached->second + 1;
+  return next < zOrder.size() ? zOrder[next] : 0;
 }
 
 bool FakeDesktop::IsMinimised(WindowHandle window) {
@@ -24,6 +31,7 @@ std::string FakeDesktop::Title(WindowHandle window, int limit) {
 }
 
 bool FakeDesktop::Show(WindowHandle window, ShowCommand command) {
+  if (beforeShow) beforeShow(window, command);
   auto it = windows.find(window);
   if (it == windows.end()) return false;
   Window& w = it->second;
@@ -54,6 +62,7 @@ void FakeDesktop::Close(WindowHandle window) {
 }
 
 IconHandle FakeIconFiles::Extract(const std::string& path, int index) {
+  extracts.emplace_back(path, index);
   auto it = files.find(path);
   if (it == files.end()) return 0;
   if (it->second == 0) return 1;
@@ -68,6 +77,20 @@ int FakeIconFiles::Count(const std::string& path) {
   return it == files.end() ? 0 : it->second;
 }
 
-void FakeIconFiles::Destroy(IconHandle icon) { live[icon] = false; }
+void FakeIconFiles::Destroy(IconHandle icon) {
+  if (onDestroy) onDestroy(icon);
+  auto it = live.find(icon);
+  if (it == live.end() || !it->second) {
+    ++badDestroys;
+    return;
+  }
+  it->second = false;
+}
+
+int FakeIconFiles::LiveIcons() const {
+  int n = 0;
+  for (const auto& [icon, alive] : live) n += alive ? 1 : 0;
+  return n;
+}
 
 }  // namespace hidaway::fakes

@@ -1,6 +1,9 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/desktop.h"
@@ -28,10 +31,19 @@ class FakeDesktop : public Desktop {
   WindowHandle Add(const std::string& title, bool minimised, WindowHandle handle = 0);
   void Close(WindowHandle window);
   Window& operator[](WindowHandle window) { return windows.at(window); }
+  bool Exists(WindowHandle window) const { return windows.count(window) != 0; }
 
   std::map<WindowHandle, Window> windows;
   std::vector<WindowHandle> zOrder;
   WindowHandle nextHandle = 0x10010;
+  // Runs at the start of every Show, before the command takes effect: lets a test close,
+  // retitle or restore a window at the last moment, as its own program might.
+  std::function<void(WindowHandle, ShowCommand)> beforeShow;
+
+ private:
+  // Where each window stood in zOrder when last looked up; checked on use, so tests may
+  // change zOrder freely. Keeps a walk of the Z order linear.
+  std::unordered_map<WindowHandle, std::size_t> position_;
 };
 
 class FakeIconFiles : public IconFiles {
@@ -42,7 +54,12 @@ class FakeIconFiles : public IconFiles {
 
   std::map<std::string, int> files;  // path -> number of icons it holds; missing: no file
   std::map<IconHandle, bool> live;   // every icon handed out, and whether it still exists
+  int badDestroys = 0;               // destroys of an icon never handed out or already gone
+  std::vector<std::pair<std::string, int>> extracts;  // every Extract: path, index
+  std::function<void(IconHandle)> onDestroy;          // runs inside every Destroy
   IconHandle nextIcon = 0x5000;
+
+  int LiveIcons() const;
 };
 
 }  // namespace hidaway::fakes
