@@ -1,0 +1,169 @@
+// The adapters of the notification area, the user, the timer, the clock and the screen, against
+// the real API.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+#include "win32/handles.h"
+#include "win32/shell_adapter.h"
+#include "win32/user_adapter.h"
+
+namespace hidaway::win32 {
+namespace {
+
+constexpr UINT kPing = WM_APP + 7;
+std::atomic<int> pings{0};
+
+LRESULT CALLBACK CountingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kPing) {
+    ++pings;
+    return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// A hidden top-level window of this test, to receive callbacks, timers and posted messages.
+class TestWindow {
+ public:
+  TestWindow() {
+    WNDCLASSA cls{};
+    cls.lpfnWndProc = CountingProc;
+    cls.hInstance = GetModuleHandleA(nullptr);
+    cls.lpszClassName = "HidawayAdapterTestWindow";
+    RegisterClassA(&cls);
+    window_ = CreateWindowExA(0, cls.lpszClassName, "adapter test", WS_OVERLAPPED, 0, 0, 10, 10,
+                              nullptr, nullptr, cls.hInstance, nullptr);
+  }
+  ~TestWindow() { DestroyWindow(window_); }
+  HWND get() const { return window_; }
+
+ private:
+  HWND window_;
+};
+
+NotifyIconRecord Record(HWND receiver, HICON icon, const char* tip) {
+  NotifyIconRecord record;
+  record.receiver = FromHwnd(receiver);
+  record.icon = FromHicon(icon);
+  std::memset(record.tip, ' ', sizeof record.tip);
+  std::memcpy(record.tip, tip, std::strlen(tip) + 1);
+  return record;
+}
+
+TEST(ShellAdapter, AddsModifiesAndDeletesARealIcon) {
+  TestWindow receiver;
+  ShellNotificationArea shell;
+  HICON icon = LoadIconA(nullptr, MAKEINTRESOURCEA(32516));  // IDI_INFORMATION
+  NotifyIconRecord record = Record(receiver.get(), icon, "adapter test");
+
+  EXPECT_TRUE(shell.Notify(kNimAdd, record));
+  record.flags = kNifTip;
+  std::memcpy(record.tip, "changed", 8);
+  EXPECT_TRUE(shell.Notify(kNimModify, record));
+  EXPECT_TRUE(shell.Notify(kNimDelete, record));
+  // The shell reports what it did not do: the icon is gone.
+  EXPECT_FALSE(shell.Notify(kNimModify, record));
+  EXPECT_FALSE(shell.Notify(kNimDelete, record));
+}
+
+TEST(ShellAdapter, ATooltipOfSixtyFourCharactersWithoutTerminatorIsAccepted) {
+  TestWindow receiver;
+  ShellNotificationArea shell;
+  NotifyIconRecord record =
+      Record(receiver.get(), LoadIconA(nullptr, MAKEINTRESOURCEA(32516)), "x");
+  std::memset(record.tip, 'y', sizeof record.tip);
+  EXPECT_TRUE(shell.Notify(kNimAdd, record));
+  EXPECT_TRUE(shell.Notify(kNimDelete, record));
+}
+
+TEST(UserAdapter, DoEventsRunsEveryPendingMessage) {
+  TestWindow window;
+  WindowsUser user;
+  pings = 0;
+  for (int i = 0; i < 3; ++i) PostMessageA(window.get(), kPing, 0, 0);
+  user.DoEvents();
+  EXPECT_EQ(pings, 3);
+}
+
+TEST(UserAdapter, DoEventsLeavesAQuitForTheMainLoop) {
+  WindowsUser user;
+  PostQuitMessage(3);
+  user.DoEvents();
+  MSG msg;
+  ASSERT_TRUE(PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(msg.wParam, 3u);
+}
+
+TEST(UserAdapter, AMessageBoxReturnsTheButtonTheUserPressed) {
+  WindowsUser user;
+  std::atomic<bool> answered{false};
+  std::thread person([&] {
+    for (int i = 0; i < 500 && !answered; ++i) {
+      HWND box = FindWindowA("#32770", "Hidaway adapter test");
+      if (box) {
+        PostMessageA(box, WM_COMMAND, IDNO, 0);
+        answered = true;
+      }
+      Sleep(20);
+    }
+  });
+  const int answer = user.MessageBox("Question?", "Hidaway adapter test",
+                                     kMbYesNo | kMbIconQuestion | kMbDefButton2);
+  person.join();
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(answer, kIdNo);
+}
+
+TEST(TimerAdapter, EnablingStartsAWindowTimerAndDisablingStopsIt) {
+  TestWindow window;
+  WindowTimer timer(42, 2000);
+  timer.Attach(window.get());
+  EXPECT_FALSE(KillTimer(window.get(), 42));  // created disabled: no timer yet
+
+  timer.SetInterval(5);
+  timer.SetEnabled(true);
+  EXPECT_EQ(timer.Interval(), 5);
+  // A tick arrives.
+  MSG msg;
+  bool ticked = false;
+  for (int i = 0; i < 400 && !ticked; ++i) {
+    if (PeekMessageA(&msg, window.get(), WM_TIMER, WM_TIMER, PM_REMOVE)) ticked = msg.wParam == 42;
+    else Sleep(5);
+  }
+  EXPECT_TRUE(ticked);
+
+  timer.SetEnabled(false);
+  EXPECT_FALSE(timer.Enabled());
+  EXPECT_FALSE(KillTimer(window.get(), 42));  // already stopped
+
+  timer.SetInterval(0);  // refused: the interval stays
+  EXPECT_EQ(timer.Interval(), 5);
+}
+
+TEST(ScreenAdapter, TwipsFollowTheDisplaysResolution) {
+  WindowsScreen screen;
+  HDC dc = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
+  ReleaseDC(nullptr, dc);
+  EXPECT_DOUBLE_EQ(screen.TwipsPerPixelX(), 1440.0 / dpi);
+  EXPECT_NEAR(screen.WidthTwips(), GetSystemMetrics(SM_CXSCREEN) * 1440.0 / dpi, 1.0);
+  EXPECT_GT(screen.HeightTwips(), 0);
+}
+
+TEST(ClockAdapter, DateAndTimeAreTheUsersShortFormats) {
+  WindowsClock clock;
+  char date[128] = {};
+  GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, date, sizeof date);
+  const std::string shown = clock.ShortDate();
+  EXPECT_FALSE(shown.empty());
+  // The same day unless the test runs across midnight.
+  EXPECT_EQ(shown.size(), std::string(date).size());
+  EXPECT_FALSE(clock.ShortTime().empty());
+}
+
+}  // namespace
+}  // namespace hidaway::win32
