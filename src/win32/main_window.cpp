@@ -35,6 +35,17 @@ MainWindowView* ViewOf(HWND window) {
   return reinterpret_cast<MainWindowView*>(GetWindowLongPtrA(window, GWLP_USERDATA));
 }
 
+// Whether the font the system picked for a request really is the face asked for.
+bool HasFace(HFONT font, const char* face) {
+  char actual[LF_FACESIZE] = {};
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, font);
+  GetTextFaceA(dc, LF_FACESIZE, actual);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return lstrcmpiA(actual, face) == 0;
+}
+
 HMENU BuildMenuBar() {
   HMENU file = CreatePopupMenu();
   AppendMenuA(file, MF_STRING, kCmdSave, "&Save");
@@ -122,6 +133,18 @@ bool MainWindowView::Create() {
   arrows.lfCharSet = SYMBOL_CHARSET;
   lstrcpynA(arrows.lfFaceName, "Wingdings", LF_FACESIZE);
   arrowFont_ = CreateFontIndirectA(&arrows);
+  // Where Wingdings is not installed (Wine has none), Marlett's triangles stand in for its
+  // arrowheads rather than two boxes of a substituted font.
+  const char* upArrow = "\xD9";
+  const char* downArrow = "\xDA";
+  if (!HasFace(arrowFont_, "Wingdings")) {
+    DeleteObject(arrowFont_);
+    lstrcpynA(arrows.lfFaceName, "Marlett", LF_FACESIZE);
+    arrows.lfHeight = arrows.lfHeight * 2 / 3;
+    arrowFont_ = CreateFontIndirectA(&arrows);
+    upArrow = "5";
+    downArrow = "6";
+  }
 
   auto at = [this](const char* cls, const char* text, DWORD style, int id, const Place& p) {
     return AddControl(cls, text, style, id, p.left, p.top, p.width, p.height);
@@ -129,8 +152,8 @@ bool MainWindowView::Create() {
   at("BUTTON", "Registered Application Titles", BS_GROUPBOX, kIdFrame, kFrame);
   at("LISTBOX", "", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP,
      kIdApplicationsList, kList);
-  HWND up = at("BUTTON", "\xD9", BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, kIdUp, kUp);
-  HWND down = at("BUTTON", "\xDA", BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, kIdDown, kDown);
+  HWND up = at("BUTTON", upArrow, BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, kIdUp, kUp);
+  HWND down = at("BUTTON", downArrow, BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, kIdDown, kDown);
   SendMessageA(up, WM_SETFONT, reinterpret_cast<WPARAM>(arrowFont_), FALSE);
   SendMessageA(down, WM_SETFONT, reinterpret_cast<WPARAM>(arrowFont_), FALSE);
   at("BUTTON", "Icon", BS_GROUPBOX, kIdIconFrame, kIconFrame);
