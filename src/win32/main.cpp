@@ -26,7 +26,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   ShellNotificationArea shell;
   WindowsScreen screen;
   WindowsUser user;
-  WindowTimer timer(1, 2000);
+  WindowTimer timer(kWatchTimerId, 2000);
   WindowsClock clock;
   WindowsDesktop desktop;
   WindowsRegistry registry;

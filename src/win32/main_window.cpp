@@ -29,7 +29,6 @@ constexpr Place kRemove{2490, 3120, 1125, 345};
 constexpr Place kOk{4275, 3120, 1120, 350};
 
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;  // fixed border, close box only
-constexpr UINT_PTR kWatchTimerId = 1;
 
 MainWindowView* ViewOf(HWND window) {
   return reinterpret_cast<MainWindowView*>(GetWindowLongPtrA(window, GWLP_USERDATA));
@@ -317,6 +316,9 @@ LRESULT MainWindowView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       if (wParam == SIZE_MINIMIZED) controller_->Minimised();
       return 0;
+    case WM_TIMER:
+      if (wParam == kWatchTimerId) controller_->Timer1_Timer();
+      return 0;
     case WM_CLOSE:
       controller_->QueryClose(CloseCause::kUser);
       return 0;
@@ -339,6 +341,9 @@ void MainWindowView::Command(int id) {
     case kCmdExit:
     case kCmdExitPopup: controller_->Exit_Click(); break;
     case kCmdConfigure: controller_->mnuPopupMenuFormVisible_Click(); break;
+    case kCmdRefresh:
+    case kCmdRefreshMe: controller_->RefreshAll(); break;
+    case kCmdSuspend: controller_->mnuSuspend_Click(); break;
     default: break;
   }
 }

@@ -39,6 +39,8 @@ enum CommandId : int {
 
 inline constexpr const char* kMainWindowClass = "HidawayMain";
 inline constexpr const char* kReceiverClass = "HidawayReceiver";
+// Timer1, the watch timer, is a timer of the main window.
+inline constexpr UINT_PTR kWatchTimerId = 1;
 
 // The main window "Hidaway": draws the controller's state and hands it the user's events.
 class MainWindowView : public MainWindow {
