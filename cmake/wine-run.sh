@@ -125,6 +125,14 @@ case "$1" in
     fi
     DISPLAY=$(cat "$state/display")
     export DISPLAY
-    exec "$WINE" "$@"
+    # Wine's helper processes (services, the desktop and its tray) start with the first program and
+    # inherit its output; they stay with the persistent server, and CTest would wait for them to
+    # close its pipe. So the program writes to a file, and the file is passed on when it ends.
+    out=$(mktemp "$state/output.XXXXXX")
+    status=0
+    "$WINE" "$@" </dev/null >"$out" 2>&1 || status=$?
+    cat "$out"
+    rm -f "$out"
+    exit "$status"
     ;;
 esac

@@ -1,0 +1,674 @@
+#include "harness.h"
+
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <thread>
+#include <utility>
+
+namespace e2e {
+
+namespace {
+constexpr Millis kPollInterval{50};
+// How long start-up may take between answering a message and showing its next box.
+constexpr Millis kStartUpGrace{1500};
+
+std::string Utf8(const std::wstring& text) {
+  if (text.empty()) return {};
+  int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                 nullptr, nullptr);
+  std::string out(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
+                      nullptr, nullptr);
+  return out;
+}
+
+std::string EnvironmentValue(const char* name) {
+  char buffer[4096];
+  DWORD n = GetEnvironmentVariableA(name, buffer, sizeof buffer);
+  if (n == 0 || n >= sizeof buffer) return {};
+  return std::string(buffer, n);
+}
+
+bool FileExists(const std::string& path) {
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::string ProgramPath(const char* variable, const char* fileName) {
+  std::string fromEnvironment = EnvironmentValue(variable);
+  if (!fromEnvironment.empty()) return ToWindowsPath(fromEnvironment);
+  return TestProgramFolder() + "\\" + fileName;
+}
+
+// Every window below `root`, depth first.
+std::vector<HWND> Descendants(HWND root) {
+  std::vector<HWND> out;
+  EnumChildWindows(
+      root,
+      [](HWND child, LPARAM list) -> BOOL {
+        reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&out));
+  return out;
+}
+
+std::vector<HWND> AllTopLevelWindows() {
+  std::vector<HWND> out;
+  EnumWindows(
+      [](HWND window, LPARAM list) -> BOOL {
+        reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&out));
+  return out;
+}
+
+HKEY OpenKey(HKEY root, const std::string& key, REGSAM access) {
+  HKEY handle = nullptr;
+  if (RegOpenKeyExA(root, key.c_str(), 0, access, &handle) != ERROR_SUCCESS) return nullptr;
+  return handle;
+}
+
+// Memory in another process, for messages whose pointers the receiver dereferences in its own
+// address space (the common controls' messages are not marshalled between processes).
+class RemoteBuffer {
+ public:
+  RemoteBuffer(DWORD process, size_t size) : size_(size) {
+    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE |
+                               PROCESS_QUERY_INFORMATION,
+                           FALSE, process);
+    if (process_ != nullptr) {
+      address_ = VirtualAllocEx(process_, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    }
+  }
+  ~RemoteBuffer() {
+    if (address_ != nullptr) VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
+    if (process_ != nullptr) CloseHandle(process_);
+  }
+  RemoteBuffer(const RemoteBuffer&) = delete;
+  RemoteBuffer& operator=(const RemoteBuffer&) = delete;
+
+  explicit operator bool() const { return address_ != nullptr; }
+  char* Address() const { return static_cast<char*>(address_); }
+  bool Write(size_t offset, const void* data, size_t size) const {
+    SIZE_T written = 0;
+    return offset + size <= size_ &&
+           WriteProcessMemory(process_, Address() + offset, data, size, &written) && written == size;
+  }
+  bool Read(size_t offset, void* data, size_t size) const {
+    SIZE_T read = 0;
+    return offset + size <= size_ &&
+           ReadProcessMemory(process_, Address() + offset, data, size, &read) && read == size;
+  }
+
+ private:
+  HANDLE process_ = nullptr;
+  void* address_ = nullptr;
+  size_t size_;
+};
+
+// The tooltip control of one icon: the shell gives each icon its own tooltip window, a top-level
+// popup owned by the tray window, whose single tool is the icon's window.
+std::optional<std::string> ToolText(HWND tooltip, HWND tool) {
+  constexpr size_t kChars = 1024;  // the tooltip control copies up to this many characters
+  DWORD shell = ProcessOf(tooltip);
+  RemoteBuffer buffer(shell, sizeof(TTTOOLINFOW) + kChars * sizeof(WCHAR));
+  if (!buffer) return std::nullopt;
+  TTTOOLINFOW info{};
+  info.cbSize = sizeof info;
+  info.uFlags = TTF_IDISHWND;
+  info.hwnd = tool;
+  info.uId = reinterpret_cast<UINT_PTR>(tool);
+  info.lpszText = reinterpret_cast<LPWSTR>(buffer.Address() + sizeof info);
+  std::wstring text(kChars, L'\0');
+  if (!buffer.Write(0, &info, sizeof info) ||
+      !buffer.Write(sizeof info, text.data(), kChars * sizeof(WCHAR))) {
+    return std::nullopt;
+  }
+  // Asked of the tool itself first: a tooltip that does not know the tool leaves the text empty.
+  TTTOOLINFOW known = info;
+  known.lpszText = nullptr;
+  if (!buffer.Write(0, &known, sizeof known)) return std::nullopt;
+  DWORD_PTR found = 0;
+  if (!SendMessageTimeoutW(tooltip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(buffer.Address()),
+                           SMTO_ABORTIFHUNG, 5000, &found) ||
+      !found) {
+    return std::nullopt;
+  }
+  if (!buffer.Write(0, &info, sizeof info)) return std::nullopt;
+  DWORD_PTR ignored = 0;
+  if (!SendMessageTimeoutW(tooltip, TTM_GETTEXTW, kChars, reinterpret_cast<LPARAM>(buffer.Address()),
+                           SMTO_ABORTIFHUNG, 5000, &ignored)) {
+    return std::nullopt;
+  }
+  if (!buffer.Read(sizeof info, text.data(), kChars * sizeof(WCHAR))) return std::nullopt;
+  text.resize(wcsnlen(text.c_str(), kChars));
+  return Utf8(text);
+}
+
+std::vector<HWND> IconWindows(HWND tray) {
+  std::vector<HWND> icons;
+  for (HWND child = GetWindow(tray, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (IsWindowVisible(child)) icons.push_back(child);
+  }
+  // The shell lays its icons out left to right in the order they came.
+  std::sort(icons.begin(), icons.end(), [](HWND a, HWND b) {
+    RECT ra, rb;
+    GetWindowRect(a, &ra);
+    GetWindowRect(b, &rb);
+    return ra.left < rb.left;
+  });
+  return icons;
+}
+}  // namespace
+
+bool WaitUntil(const std::function<bool()>& predicate, Millis timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (predicate()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return predicate();
+    std::this_thread::sleep_for(kPollInterval);
+  }
+}
+
+// ------------------------------------------------------------------------------------------------
+
+std::string ToWindowsPath(const std::string& path) {
+  if (path.empty() || path[0] != '/') return path;
+  std::string out = "Z:" + path;
+  std::replace(out.begin(), out.end(), '/', '\\');
+  return out;
+}
+
+std::string TestProgramFolder() {
+  char path[MAX_PATH];
+  DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string folder(path, n);
+  size_t slash = folder.find_last_of("\\/");
+  return slash == std::string::npos ? std::string(".") : folder.substr(0, slash);
+}
+
+std::string HidawayExePath() { return ProgramPath("HIDAWAY_EXE", "hidaway.exe"); }
+
+std::string TargetWindowExePath() {
+  return ProgramPath("HIDAWAY_TARGET_WINDOW_EXE", "target_window.exe");
+}
+
+Process Process::Start(const std::string& exe, const std::string& arguments) {
+  Process process;
+  if (!FileExists(exe)) {
+    ADD_FAILURE() << "no program at " << exe;
+    return process;
+  }
+  SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+  HANDLE nul = CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           &inheritable, OPEN_EXISTING, 0, nullptr);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = startup.hStdOutput = startup.hStdError = nul;
+  std::string commandLine = "\"" + exe + "\"";
+  if (!arguments.empty()) commandLine += " " + arguments;
+  PROCESS_INFORMATION info{};
+  if (CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                     &startup, &info)) {
+    CloseHandle(info.hThread);
+    process.handle_ = info.hProcess;
+    process.id_ = info.dwProcessId;
+  } else {
+    ADD_FAILURE() << "cannot start " << commandLine << ": error " << GetLastError();
+  }
+  if (nul != INVALID_HANDLE_VALUE) CloseHandle(nul);
+  return process;
+}
+
+Process::~Process() {
+  Terminate();
+  Release();
+}
+
+Process::Process(Process&& other) noexcept
+    : handle_(std::exchange(other.handle_, nullptr)), id_(std::exchange(other.id_, 0)) {}
+
+Process& Process::operator=(Process&& other) noexcept {
+  if (this != &other) {
+    Terminate();
+    Release();
+    handle_ = std::exchange(other.handle_, nullptr);
+    id_ = std::exchange(other.id_, 0);
+  }
+  return *this;
+}
+
+void Process::Release() {
+  if (handle_ != nullptr) CloseHandle(handle_);
+  handle_ = nullptr;
+}
+
+bool Process::Running() const {
+  return handle_ != nullptr && WaitForSingleObject(handle_, 0) == WAIT_TIMEOUT;
+}
+
+bool Process::WaitForExit(Millis timeout) const {
+  if (handle_ == nullptr) return true;
+  return WaitForSingleObject(handle_, static_cast<DWORD>(timeout.count())) == WAIT_OBJECT_0;
+}
+
+std::optional<DWORD> Process::ExitCode() const {
+  DWORD code = 0;
+  if (handle_ == nullptr || Running() || !GetExitCodeProcess(handle_, &code)) return std::nullopt;
+  return code;
+}
+
+void Process::Terminate() {
+  if (!Running()) return;
+  TerminateProcess(handle_, 1);
+  WaitForExit();
+}
+
+// ------------------------------------------------------------------------------------------------
+
+std::string WindowText(HWND window) {
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutA(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) {
+    return {};
+  }
+  std::string text(length + 1, '\0');
+  DWORD_PTR copied = 0;
+  if (!SendMessageTimeoutA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                           SMTO_ABORTIFHUNG, 5000, &copied)) {
+    return {};
+  }
+  text.resize(std::min<size_t>(copied, length));
+  return text;
+}
+
+std::string ClassNameOf(HWND window) {
+  char name[256];
+  int n = GetClassNameA(window, name, sizeof name);
+  return std::string(name, n > 0 ? n : 0);
+}
+
+DWORD ProcessOf(HWND window) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  return process;
+}
+
+std::vector<HWND> TopLevelWindows(DWORD process, bool visibleOnly) {
+  std::vector<HWND> out;
+  for (HWND window : AllTopLevelWindows()) {
+    if (ProcessOf(window) != process) continue;
+    if (visibleOnly && !IsWindowVisible(window)) continue;
+    out.push_back(window);
+  }
+  return out;
+}
+
+HWND FindTopLevelWindow(DWORD process, const std::string& title, const std::string& className) {
+  for (HWND window : TopLevelWindows(process)) {
+    if (!className.empty() && ClassNameOf(window) != className) continue;
+    if (WindowText(window) == title) return window;
+  }
+  return nullptr;
+}
+
+HWND FindMainWindow(DWORD process) { return FindTopLevelWindow(process, kAppTitle, "HidawayMain"); }
+
+HWND FindControl(HWND root, int controlId) {
+  if (root == nullptr) return nullptr;
+  for (HWND child : Descendants(root)) {
+    if (GetDlgCtrlID(child) == controlId) return child;
+  }
+  return nullptr;
+}
+
+bool HasTaskbarEntry(HWND window) {
+  if (!IsWindowVisible(window)) return false;
+  LONG_PTR exStyle = GetWindowLongPtrA(window, GWL_EXSTYLE);
+  if (exStyle & WS_EX_APPWINDOW) return true;
+  if (exStyle & WS_EX_TOOLWINDOW) return false;
+  return GetWindow(window, GW_OWNER) == nullptr;
+}
+
+bool AnyTaskbarEntry(DWORD process) {
+  for (HWND window : TopLevelWindows(process, true)) {
+    if (HasTaskbarEntry(window)) return true;
+  }
+  return false;
+}
+
+bool IsCentredOnScreen(HWND window, int tolerance) {
+  RECT r;
+  if (!GetWindowRect(window, &r)) return false;
+  int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+  int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  int expectedLeft = (screenWidth - (r.right - r.left)) / 2;
+  int expectedTop = (screenHeight - (r.bottom - r.top)) / 2;
+  return std::abs(r.left - expectedLeft) <= tolerance && std::abs(r.top - expectedTop) <= tolerance;
+}
+
+void PostCommand(HWND window, int commandId) {
+  PostMessageA(window, WM_COMMAND, MAKEWPARAM(commandId, 0), 0);
+}
+
+bool EndSession(HWND window, Millis timeout) {
+  DWORD_PTR agreed = 0;
+  if (!SendMessageTimeoutA(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG,
+                           static_cast<UINT>(timeout.count()), &agreed)) {
+    return false;
+  }
+  // The program may end inside WM_ENDSESSION, before it could answer: posted, not sent.
+  PostMessageA(window, WM_ENDSESSION, agreed ? TRUE : FALSE, ENDSESSION_LOGOFF);
+  return agreed != 0;
+}
+
+// ------------------------------------------------------------------------------------------------
+
+std::optional<MessageBoxInfo> FindMessageBox(DWORD process, const std::string& title) {
+  for (HWND window : TopLevelWindows(process, true)) {
+    if (ClassNameOf(window) != "#32770") continue;
+    if (WindowText(window) != title) continue;
+    return MessageBoxInfo{window, title, MessageBoxText(window)};
+  }
+  return std::nullopt;
+}
+
+std::optional<MessageBoxInfo> WaitForMessageBox(DWORD process, Millis timeout,
+                                                const std::string& title) {
+  std::optional<MessageBoxInfo> box;
+  WaitUntil([&] { return (box = FindMessageBox(process, title)).has_value(); }, timeout);
+  return box;
+}
+
+std::string MessageBoxText(HWND box) {
+  std::string longest;
+  for (HWND child : Descendants(box)) {
+    std::string cls = ClassNameOf(child);
+    if (_stricmp(cls.c_str(), "Static") != 0) continue;
+    std::string text = WindowText(child);
+    if (text.size() > longest.size()) longest = text;
+  }
+  return longest;
+}
+
+bool HasButton(HWND box, int buttonId) {
+  HWND button = GetDlgItem(box, buttonId);
+  return button != nullptr && IsWindowVisible(button);
+}
+
+bool ClickButton(HWND box, int buttonId, Millis timeout) {
+  HWND button = GetDlgItem(box, buttonId);
+  if (button == nullptr || !IsWindowEnabled(button)) return false;
+  PostMessageA(box, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+  return WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }, timeout);
+}
+
+bool WaitForNoMessageBox(DWORD process, Millis timeout, const std::string& title) {
+  return WaitUntil([&] { return !FindMessageBox(process, title).has_value(); }, timeout);
+}
+
+bool WaitForIdle(HWND window, Millis timeout) {
+  DWORD_PTR ignored = 0;
+  return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, static_cast<UINT>(timeout.count()),
+                             &ignored) != 0;
+}
+
+// ------------------------------------------------------------------------------------------------
+
+namespace reg {
+
+std::optional<Value> Read(HKEY root, const std::string& key, const std::string& name) {
+  HKEY handle = OpenKey(root, key, KEY_QUERY_VALUE);
+  if (handle == nullptr) return std::nullopt;
+  Value value;
+  DWORD size = 0;
+  LONG status = RegQueryValueExA(handle, name.c_str(), nullptr, &value.type, nullptr, &size);
+  if (status == ERROR_SUCCESS) {
+    value.bytes.assign(size, '\0');
+    status = RegQueryValueExA(handle, name.c_str(), nullptr, &value.type,
+                              reinterpret_cast<BYTE*>(value.bytes.data()), &size);
+    value.bytes.resize(size);
+  }
+  RegCloseKey(handle);
+  if (status != ERROR_SUCCESS) return std::nullopt;
+  return value;
+}
+
+std::optional<std::string> ReadString(HKEY root, const std::string& key, const std::string& name) {
+  auto value = Read(root, key, name);
+  if (!value || value->type != REG_SZ) return std::nullopt;
+  return value->bytes.substr(0, value->bytes.find('\0'));
+}
+
+std::optional<DWORD> ReadDword(HKEY root, const std::string& key, const std::string& name) {
+  auto value = Read(root, key, name);
+  if (!value || value->type != REG_DWORD || value->bytes.size() != sizeof(DWORD)) return std::nullopt;
+  DWORD number = 0;
+  std::copy(value->bytes.begin(), value->bytes.end(), reinterpret_cast<char*>(&number));
+  return number;
+}
+
+bool KeyExists(HKEY root, const std::string& key) {
+  HKEY handle = OpenKey(root, key, KEY_QUERY_VALUE);
+  if (handle == nullptr) return false;
+  RegCloseKey(handle);
+  return true;
+}
+
+bool WriteRaw(HKEY root, const std::string& key, const std::string& name, DWORD type,
+              const std::string& bytes) {
+  HKEY handle = nullptr;
+  if (RegCreateKeyExA(root, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &handle, nullptr) !=
+      ERROR_SUCCESS) {
+    return false;
+  }
+  LONG status = RegSetValueExA(handle, name.c_str(), 0, type,
+                               reinterpret_cast<const BYTE*>(bytes.data()),
+                               static_cast<DWORD>(bytes.size()));
+  RegCloseKey(handle);
+  return status == ERROR_SUCCESS;
+}
+
+bool WriteString(HKEY root, const std::string& key, const std::string& name, const std::string& text,
+                 bool withTerminator) {
+  std::string bytes = text;
+  if (withTerminator) bytes.push_back('\0');
+  return WriteRaw(root, key, name, REG_SZ, bytes);
+}
+
+bool WriteDword(HKEY root, const std::string& key, const std::string& name, DWORD value) {
+  return WriteRaw(root, key, name, REG_DWORD,
+                  std::string(reinterpret_cast<const char*>(&value), sizeof value));
+}
+
+bool DeleteValue(HKEY root, const std::string& key, const std::string& name) {
+  HKEY handle = OpenKey(root, key, KEY_SET_VALUE | KEY_QUERY_VALUE);
+  if (handle == nullptr) return true;
+  RegDeleteValueA(handle, name.c_str());
+  bool gone = RegQueryValueExA(handle, name.c_str(), nullptr, nullptr, nullptr, nullptr) ==
+              ERROR_FILE_NOT_FOUND;
+  RegCloseKey(handle);
+  return gone;
+}
+
+bool DeleteKeyTree(HKEY root, const std::string& key) {
+  RegDeleteTreeA(root, key.c_str());
+  return !KeyExists(root, key);
+}
+
+}  // namespace reg
+
+void ResetSettings() {
+  EXPECT_TRUE(reg::DeleteKeyTree(HKEY_CURRENT_USER, reg::kSettingsKey));
+  EXPECT_TRUE(reg::DeleteValue(HKEY_LOCAL_MACHINE, reg::kRunKey, reg::kRunValue));
+}
+
+// ------------------------------------------------------------------------------------------------
+
+HWND FindTrayWindow() {
+  HWND tray = FindWindowA(nullptr, "Wine System Tray");
+  return tray != nullptr && IsWindowVisible(tray) ? tray : nullptr;
+}
+
+std::vector<TrayIconInfo> TrayIcons() {
+  std::vector<TrayIconInfo> icons;
+  HWND tray = FindTrayWindow();
+  if (tray == nullptr) return icons;
+  for (HWND icon : IconWindows(tray)) {
+    icons.push_back({icon, TrayIconTooltip(icon).value_or("")});
+  }
+  return icons;
+}
+
+int CountTrayIcons() {
+  HWND tray = FindTrayWindow();
+  return tray == nullptr ? 0 : static_cast<int>(IconWindows(tray).size());
+}
+
+int CountTrayIcons(const std::string& tooltip) {
+  auto icons = TrayIcons();
+  return static_cast<int>(std::count_if(icons.begin(), icons.end(),
+                                        [&](const TrayIconInfo& i) { return i.tooltip == tooltip; }));
+}
+
+std::optional<TrayIconInfo> FindTrayIcon(const std::string& tooltip) {
+  for (const auto& icon : TrayIcons()) {
+    if (icon.tooltip == tooltip) return icon;
+  }
+  return std::nullopt;
+}
+
+bool WaitForTrayIconCount(const std::string& tooltip, int count, Millis timeout) {
+  return WaitUntil([&] { return CountTrayIcons(tooltip) == count; }, timeout);
+}
+
+std::optional<std::string> TrayIconTooltip(HWND iconWindow) {
+  HWND tray = GetParent(iconWindow);
+  if (tray == nullptr) return std::nullopt;
+  DWORD shell = ProcessOf(tray);
+  for (HWND window : AllTopLevelWindows()) {
+    if (ProcessOf(window) != shell || GetWindow(window, GW_OWNER) != tray) continue;
+    if (ClassNameOf(window) != TOOLTIPS_CLASSA) continue;
+    if (auto text = ToolText(window, iconWindow)) return text;
+  }
+  return std::nullopt;
+}
+
+bool SendMouseToTrayIcon(HWND iconWindow, UINT mouseMessage) {
+  RECT r;
+  GetClientRect(iconWindow, &r);
+  LPARAM at = MAKELPARAM((r.right - r.left) / 2, (r.bottom - r.top) / 2);
+  WPARAM keys = 0;
+  if (mouseMessage == WM_LBUTTONDOWN || mouseMessage == WM_LBUTTONDBLCLK) keys = MK_LBUTTON;
+  if (mouseMessage == WM_RBUTTONDOWN || mouseMessage == WM_RBUTTONDBLCLK) keys = MK_RBUTTON;
+  return PostMessageA(iconWindow, mouseMessage, keys, at) != 0;
+}
+
+void SweepStaleTrayIcons() {
+  HWND tray = FindTrayWindow();
+  if (tray == nullptr) return;
+  for (HWND icon : IconWindows(tray)) SendMouseToTrayIcon(icon, WM_MOUSEMOVE);
+  // The shell handles the posted moves in order; a sent message returns after all of them.
+  WaitForIdle(tray);
+}
+
+int ForgetTrayIconsOf(DWORD process, UINT maxId) {
+  std::vector<HWND> windows;
+  for (HWND top : TopLevelWindows(process)) {
+    windows.push_back(top);
+    for (HWND child : Descendants(top)) windows.push_back(child);
+  }
+  int forgotten = 0;
+  for (HWND window : windows) {
+    for (UINT id = 0; id <= maxId; ++id) {
+      NOTIFYICONDATAA data{};
+      data.cbSize = NOTIFYICONDATAA_V1_SIZE;
+      data.hWnd = window;
+      data.uID = id;
+      if (Shell_NotifyIconA(NIM_DELETE, &data)) ++forgotten;
+    }
+  }
+  return forgotten;
+}
+
+void BroadcastTaskbarCreated() {
+  UINT message = RegisterWindowMessageA("TaskbarCreated");
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutA(HWND_BROADCAST, message, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
+}
+
+// ------------------------------------------------------------------------------------------------
+
+Hidaway::~Hidaway() { Kill(); }
+
+void Hidaway::Kill() {
+  if (!process_) return;
+  bool wasRunning = process_.Running();
+  process_.Terminate();
+  if (wasRunning) SweepStaleTrayIcons();
+}
+
+Hidaway StartHidaway(const StartOptions& options) {
+  Hidaway app;
+  app.process_ = Process::Start(HidawayExePath(), options.arguments);
+  if (!app.process_) return app;
+  const DWORD id = app.process_.Id();
+
+  if (!WaitUntil([&] { return (app.main_ = FindMainWindow(id)) != nullptr || !app.process_.Running(); },
+                 options.timeout) ||
+      app.main_ == nullptr) {
+    ADD_FAILURE() << "hidaway.exe showed no main window"
+                  << (app.process_.Running() ? "" : " and ended");
+    return app;
+  }
+
+  // Start-up may stop in a modal box at any step. The program answering a message does not prove
+  // that start-up is over (it also answers while it waits for the shell inside a step), so a box
+  // that has not come after that answer is given a short grace period before start-up counts as done.
+  WaitForInputIdle(app.process_.Handle(), static_cast<DWORD>(options.timeout.count()));
+  for (int boxes = 0; boxes < 8; ++boxes) {
+    if (!WaitForIdle(app.main_, options.timeout)) {
+      ADD_FAILURE() << "hidaway.exe does not answer messages";
+      return app;
+    }
+    auto box = WaitForMessageBox(id, kStartUpGrace);
+    if (!box) return app;
+    if (box->text == kAutoLoadQuestion) {
+      app.askedAutoLoad_ = true;
+      if (!ClickButton(box->window, options.autoLoadAnswer, options.timeout)) {
+        ADD_FAILURE() << "could not answer the auto-load question";
+        return app;
+      }
+      continue;
+    }
+    if (box->text == kNeedsTitleText && options.dismissNeedsTitle) {
+      if (!ClickButton(box->window, IDOK, options.timeout)) {
+        ADD_FAILURE() << "could not dismiss the empty-list message";
+        return app;
+      }
+      continue;
+    }
+    app.openBox_ = box;
+    return app;
+  }
+  ADD_FAILURE() << "hidaway.exe keeps showing message boxes at start-up";
+  return app;
+}
+
+// ------------------------------------------------------------------------------------------------
+
+void Scenario::SetUp() {
+  ResetSettings();
+  // Icons of a program that was killed stay in the shell until something passes over them.
+  SweepStaleTrayIcons();
+  ASSERT_TRUE(WaitForTrayIconCount(kAppTitle, 0)) << "a Hidaway icon is left from before";
+}
+
+void Scenario::TearDown() { ResetSettings(); }
+
+}  // namespace e2e
