@@ -40,23 +40,9 @@ constexpr std::array<char, 128> MakeAsciiTable() {
 }
 constexpr std::array<char, 128> kAscii = MakeAsciiTable();
 
-void AppendUtf8(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
+}  // namespace
+
+namespace detail {
 
 // Decodes one well-formed UTF-8 sequence at text[i]; returns its length, or 0 when the bytes
 // there are not one (a stray byte of another code page, a cut sequence, an overlong form).
@@ -84,7 +70,30 @@ std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& c) {
   return length;
 }
 
-}  // namespace
+int EncodeUtf8(char32_t c, char (&out)[4]) {
+  if (c < 0x80) {
+    out[0] = static_cast<char>(c);
+    return 1;
+  }
+  if (c < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (c >> 6));
+    out[1] = static_cast<char>(0x80 | (c & 0x3F));
+    return 2;
+  }
+  if (c < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | (c >> 12));
+    out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (c & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<char>(0xF0 | (c >> 18));
+  out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+  out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  out[3] = static_cast<char>(0x80 | (c & 0x3F));
+  return 4;
+}
+
+}  // namespace detail
 
 char32_t UpperCaseOf(char32_t c) {
   if (c < 0x80) return static_cast<unsigned char>(kAscii[c]);
@@ -130,17 +139,19 @@ void AppendUpperCase(std::string_view text, std::string& out) {
       continue;
     }
     char32_t c;
-    const std::size_t length = DecodeUtf8(text, i, c);
+    const std::size_t length = detail::DecodeUtf8(text, i, c);
     if (length == 0) {
       out.push_back(static_cast<char>(b));
       ++i;
       continue;
     }
     const char32_t upper = UpperCaseOf(c);
-    if (upper == c)
+    if (upper == c) {
       out.append(text.substr(i, length));
-    else
-      AppendUtf8(upper, out);
+    } else {
+      char bytes[4];
+      out.append(bytes, static_cast<std::size_t>(detail::EncodeUtf8(upper, bytes)));
+    }
     i += length;
   }
 }

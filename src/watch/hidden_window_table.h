@@ -20,6 +20,7 @@ struct HiddenSlot {
   std::unique_ptr<clsTrayIcon> trayIcon;    // TrayIcons(n)
   IconPicture picture;                      // keeps the tray icon's handle alive
   std::string lastTitle;                    // the title the tooltip shows
+  unsigned matchedUnder = 0;                // matcher generation lastTitle was found to match
 };
 
 // An Activation menu entry Lineer(n) of a hidden window.

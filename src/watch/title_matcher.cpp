@@ -14,6 +14,7 @@ constexpr std::int32_t kNone = INT32_MAX;
 void TitleMatcher::Prepare(const std::vector<std::string>& titles) {
   if (titles == titles_ && !next_.empty()) return;
   titles_ = titles;
+  ++generation_;
   Build();
 }
 
@@ -30,10 +31,13 @@ void TitleMatcher::Build() {
     for (unsigned char b : upper[j])
       if (column_[b] == 0) column_[b] = static_cast<std::uint8_t>(columns_++);
   }
+  // Lower-case ASCII letters share the column of their capitals, so ASCII needs no folding
+  // while a window title is scanned.
+  for (int b = 'a'; b <= 'z'; ++b) column_[b] = column_[b - 32];
   // More than 255 distinct bytes cannot happen (256 values, column 0 kept for the rest), but
   // stay correct if every byte value occurs: fall back to one column per byte.
   if (columns_ > 255) {
-    for (int b = 0; b < 256; ++b) column_[b] = static_cast<std::uint8_t>(b);
+    for (int b = 0; b < 256; ++b) column_[b] = static_cast<std::uint8_t>(b >= 'a' && b <= 'z' ? b - 32 : b);
     columns_ = 256;
   }
 
@@ -102,9 +106,17 @@ int TitleMatcher::FirstMatchUpper(std::string_view upperTitle) const {
 }
 
 int TitleMatcher::FirstMatch(std::string_view windowTitle) const {
-  scratch_.clear();
-  AppendUpperCase(windowTitle, scratch_);
-  return FirstMatchUpper(scratch_);
+  if (titles_.empty()) return kNoMatch;
+  std::int32_t best = firstEmpty_ == kNoMatch ? kNone : firstEmpty_;
+  if (best == 0) return 0;
+  std::int32_t state = 0;
+  // Folding as the bytes go: no upper-cased copy of the title is made.
+  ForEachUpperCaseByte(windowTitle, false, [&](unsigned char b) {
+    state = next_[static_cast<std::size_t>(state) * columns_ + column_[b]];
+    if (first_[state] < best) best = first_[state];
+    return best != 0;
+  });
+  return best == kNone ? kNoMatch : best;
 }
 
 }  // namespace hidaway

@@ -118,14 +118,17 @@ void Hidaway::Timer1_Timer() {
       continue;
     }
     std::string title = ports_.desktop.Title(h, kTitleLimit);
-    if (title != slot->lastTitle && slot->trayIcon) {
+    if (title == slot->lastTitle && slot->matchedUnder == matcher_.Generation()) continue;
+    if (title != slot->lastTitle) {
       // An unchanged tooltip is not sent again: the shell already shows it.
-      slot->trayIcon->TrayToolTip(title + '\0');
+      if (slot->trayIcon) slot->trayIcon->TrayToolTip(title + '\0');
       slot->lastTitle = title;
     }
     if (matcher_.FirstMatch(title) == TitleMatcher::kNoMatch) {
       ports_.desktop.Show(h, ShowCommand::kShow);
       ReleaseSlot(n);
+    } else {
+      slot->matchedUnder = matcher_.Generation();
     }
   }
 
@@ -142,6 +145,7 @@ void Hidaway::Timer1_Timer() {
       WatchFailed(kNoReceiver);
       return;
     }
+    if (HiddenSlot* slot = table_.At(table_.SlotOf(h))) slot->matchedUnder = matcher_.Generation();
   }
 
   if (!suspended_) ports_.timer.SetEnabled(true);

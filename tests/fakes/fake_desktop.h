@@ -33,7 +33,7 @@ class FakeDesktop : public Desktop {
   Window& operator[](WindowHandle window) { return windows.at(window); }
   bool Exists(WindowHandle window) const { return windows.count(window) != 0; }
 
-  std::map<WindowHandle, Window> windows;
+  std::unordered_map<WindowHandle, Window> windows;
   std::vector<WindowHandle> zOrder;
   WindowHandle nextHandle = 0x10010;
   // Runs at the start of every Show, before the command takes effect: lets a test close,
