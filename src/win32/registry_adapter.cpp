@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace hidaway::win32 {
 
@@ -52,6 +53,14 @@ long WindowsRegistry::QueryValue(RegKey key, const std::string& name, std::uint3
 
 long WindowsRegistry::SetValue(RegKey key, const std::string& name, std::uint32_t type,
                                const std::uint8_t* data, std::uint32_t size) {
+  if (type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ) {
+    // RegSetValueExA stores one byte more than it is told when the byte after the data is a
+    // NUL, taking it for a terminator the caller forgot to count. The byte after the copy is
+    // never a NUL, so the size given is the size stored.
+    std::vector<std::uint8_t> text(data, data + size);
+    text.push_back(0xFF);
+    return RegSetValueExA(ToHkey(key), name.c_str(), 0, type, text.data(), size);
+  }
   return RegSetValueExA(ToHkey(key), name.c_str(), 0, type, data, size);
 }
 
