@@ -103,6 +103,10 @@ setup() {
     log "wineboot failed; see $state/wineboot.log"
     return 1
   fi
+  # With no window manager on Xvfb, Wine would wait two seconds for one every time it hides a
+  # managed window (each closed message box, each hidden main window); unmanaged windows are what
+  # a bare X server has anyway.
+  "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >>"$state/wineboot.log" 2>&1
   timeout 120 "$WINESERVER" -w || true
   # A server that stays between the test programs: each program then finds it running.
   "$WINESERVER" -p </dev/null >>"$state/wineserver.log" 2>&1
@@ -128,10 +132,15 @@ case "$1" in
     # Wine's helper processes (services, the desktop and its tray) start with the first program and
     # inherit its output; they stay with the persistent server, and CTest would wait for them to
     # close its pipe. So the program writes to a file, and the file is passed on when it ends.
+    # tail follows the file while the program runs, so progress still shows as it happens.
     out=$(mktemp "$state/output.XXXXXX")
+    "$WINE" "$@" </dev/null >"$out" 2>&1 &
+    program=$!
+    tail -n +1 -f --pid="$program" "$out" &
+    follower=$!
     status=0
-    "$WINE" "$@" </dev/null >"$out" 2>&1 || status=$?
-    cat "$out"
+    wait "$program" || status=$?
+    wait "$follower" || true
     rm -f "$out"
     exit "$status"
     ;;

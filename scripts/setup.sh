@@ -1,35 +1,41 @@
 #!/usr/bin/env bash
-# Installs what building and testing Hidaway needs on a Debian 12 machine, as root. Quick when
-# everything is already there: apt is only asked for what dpkg does not have.
-#
-# No wine32 and no i386 architecture: 32-bit programs need a kernel with 32-bit support, which the
-# build machines do not have, so the tests run the x86_64 build under 64-bit Wine and the i686
-# build (the one we ship) is only compiled and linked.
+# Installs what a fresh Debian 12 machine lacks for building and testing Hidaway. Idempotent and
+# quick when everything is there: apt-get runs only for missing packages. Needs root.
 set -euo pipefail
 
 packages=(
-  cmake make g++ pkg-config
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # native tree: the portable core, unit tests, benchmarks
+  cmake g++ make googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # Windows trees: MinGW-w64 with the posix thread model, i686 (shipped) and x86_64 (tested)
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
-  binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
-  mingw-w64-i686-dev mingw-w64-x86-64-dev
-  wine wine64 fonts-wine
-  xvfb xauth x11-utils
+  gcc-mingw-w64-i686-posix gcc-mingw-w64-x86-64-posix
+  mingw-w64-i686-dev mingw-w64-x86-64-dev binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
+  # running the x86_64 build: 64-bit Wine on a private X server. No wine32 and no i386
+  # architecture: where the kernel cannot execute 32-bit code they cannot run anything and only
+  # cost download and install time.
+  wine wine64 xvfb xauth x11-utils
+  # the icon generator (the generated .ico files are committed; this is for regenerating them)
+  python3
 )
 
 missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
+for package in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
+  [[ $status == installed ]] || missing+=("$package")
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
 
-echo "setup: installing ${missing[*]}"
+if [[ ${#missing[@]} -eq 0 ]]; then
+  echo "setup: everything is installed"
+  exit 0
+fi
+
 if [[ $(id -u) -ne 0 ]]; then
-  echo "setup: these packages are missing and installing them needs root: ${missing[*]}" >&2
+  echo "setup: missing packages: ${missing[*]}" >&2
+  echo "setup: run this script as root to install them" >&2
   exit 1
 fi
+
+echo "setup: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -q
-apt-get install -y -q --no-install-recommends "${missing[@]}"
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,23 +1,30 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the core's unit tests natively, the i686 program (the
-# one we ship) built and linked, and the x86_64 build's adapter tests and end-to-end scenarios
-# under Wine.
+# Builds every tree and runs every test: the portable core's unit tests (native, sanitized), the
+# shipped i686 hidaway.exe (built, and checked to need no DLL beyond Windows' own), and the same
+# sources for x86_64, whose adapter tests and e2e scenarios run under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh
-jobs=$(nproc 2>/dev/null || echo 2)
 
-echo "== native: unit tests"
+jobs=${HIDAWAY_JOBS:-2}
+
+step() { printf '\n=== %s ===\n' "$*"; }
+
+step "native: configure, build, unit tests"
 cmake --preset native
 cmake --build --preset native -j"$jobs"
 ctest --preset native -j"$jobs"
 
-echo "== win32 (i686): hidaway.exe, built and linked"
+step "win32 (i686, shipped): configure and build"
 cmake --preset win32
 cmake --build --preset win32 -j"$jobs"
+scripts/check-imports.sh build/win32/hidaway.exe
 
-echo "== win64 (x86_64): adapter tests and scenarios under Wine"
+step "win64 (x86_64): configure, build, adapter tests and e2e scenarios under Wine"
 cmake --preset win64
 cmake --build --preset win64 -j"$jobs"
+scripts/check-imports.sh build/win64/hidaway.exe
 ctest --preset win64
+
+step "all trees passed"

@@ -352,6 +352,11 @@ bool IsCentredOnScreen(HWND window, int tolerance) {
   return std::abs(r.left - expectedLeft) <= tolerance && std::abs(r.top - expectedTop) <= tolerance;
 }
 
+bool ClickControl(HWND control) {
+  if (control == nullptr || !IsWindowEnabled(control)) return false;
+  return PostMessageA(control, BM_CLICK, 0, 0) != 0;
+}
+
 void PostCommand(HWND window, int commandId) {
   PostMessageA(window, WM_COMMAND, MAKEWPARAM(commandId, 0), 0);
 }
@@ -399,6 +404,20 @@ std::string MessageBoxText(HWND box) {
 bool HasButton(HWND box, int buttonId) {
   HWND button = GetDlgItem(box, buttonId);
   return button != nullptr && IsWindowVisible(button);
+}
+
+int DefaultButton(HWND box) {
+  // The message box marks its default button by style; DM_GETDEFID is not kept up to date by all
+  // implementations.
+  for (HWND child : Descendants(box)) {
+    if (_stricmp(ClassNameOf(child).c_str(), "Button") != 0) continue;
+    if ((GetWindowLongPtrA(child, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+      return GetDlgCtrlID(child);
+    }
+  }
+  DWORD_PTR result = 0;
+  if (!SendMessageTimeoutA(box, DM_GETDEFID, 0, 0, SMTO_ABORTIFHUNG, 5000, &result)) return 0;
+  return HIWORD(result) == DC_HASDEFID ? LOWORD(result) : 0;
 }
 
 bool ClickButton(HWND box, int buttonId, Millis timeout) {

@@ -87,6 +87,9 @@ bool HasTaskbarEntry(HWND window);
 bool AnyTaskbarEntry(DWORD process);
 // Whether `window` is centred on the primary screen, within `tolerance` pixels.
 bool IsCentredOnScreen(HWND window, int tolerance = 2);
+// Clicks a push button or check box, as the mouse does (BM_CLICK, posted so a modal box that the
+// click opens does not block the caller). False when the control is missing or disabled.
+bool ClickControl(HWND control);
 // Sends a menu command to a window, as choosing the menu entry does. Posted: a command that opens a
 // modal box would otherwise block the caller until the box is answered.
 void PostCommand(HWND window, int commandId);
@@ -112,6 +115,8 @@ std::optional<MessageBoxInfo> WaitForMessageBox(DWORD process, Millis timeout = 
 std::string MessageBoxText(HWND box);
 // Whether the box has a button with this id (IDOK, IDYES, IDNO, ...).
 bool HasButton(HWND box, int buttonId);
+// The id of the box's default button (the one Enter presses), or 0.
+int DefaultButton(HWND box);
 // Presses the button with this id, as a click does (WM_COMMAND from that button to its dialog),
 // then waits for the box to close. False when the button is missing or the box stays.
 bool ClickButton(HWND box, int buttonId, Millis timeout = kTimeout);
