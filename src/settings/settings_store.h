@@ -20,9 +20,17 @@ inline constexpr const char* kRunValue = "Hidaway";
 inline constexpr int kDefaultResponseTime = 3000;
 
 // " 0", " 1", ... " 10": the blank is part of the name.
-inline std::string TitleValueName(int index) { return " " + std::to_string(index); }
+inline std::string TitleValueName(int index) {
+  std::string name(1, ' ');
+  name += std::to_string(index);
+  return name;
+}
 // "0I", "1I", ... "10I".
-inline std::string IconValueName(int index) { return std::to_string(index) + "I"; }
+inline std::string IconValueName(int index) {
+  std::string name = std::to_string(index);
+  name += 'I';
+  return name;
+}
 
 // The command that starts the program with Windows: the full path in quotes, so that a path
 // with blanks cannot start another program at log-on.
