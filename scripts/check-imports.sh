@@ -3,10 +3,8 @@
 # such as libstdc++-6.dll or libwinpthread-1.dll would mean the static link did not take).
 set -euo pipefail
 exe=$1
-case $(file -b "$exe") in
-  *x86-64*) objdump=x86_64-w64-mingw32-objdump ;;
-  *) objdump=i686-w64-mingw32-objdump ;;
-esac
+# The x86_64 objdump reads both PE32 and PE32+.
+objdump=x86_64-w64-mingw32-objdump
 allowed='^(kernel32|user32|gdi32|shell32|advapi32|comctl32|comdlg32|ole32|oleaut32|olepro32|uuid|msvcrt|ucrtbase|shlwapi|version|winmm|ntdll|api-ms-win-[a-z0-9-]+)\.dll$'
 mapfile -t dlls < <("$objdump" -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)
 bad=()

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # native tree: the portable core, unit tests, benchmarks
-  cmake g++ make googletest libgtest-dev libgmock-dev libbenchmark-dev
+  cmake g++ make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
   # Windows trees: MinGW-w64 with the posix thread model, i686 (shipped) and x86_64 (tested)
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
   gcc-mingw-w64-i686-posix gcc-mingw-w64-x86-64-posix
@@ -13,7 +13,7 @@ packages=(
   # running the x86_64 build: 64-bit Wine on a private X server. No wine32 and no i386
   # architecture: where the kernel cannot execute 32-bit code they cannot run anything and only
   # cost download and install time.
-  wine wine64 xvfb xauth x11-utils
+  wine wine64 fonts-wine xvfb xauth x11-utils
   # the icon generator (the generated .ico files are committed; this is for regenerating them)
   python3
 )

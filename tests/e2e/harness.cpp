@@ -43,27 +43,23 @@ std::string ProgramPath(const char* variable, const char* fileName) {
   return TestProgramFolder() + "\\" + fileName;
 }
 
+// Enumeration callbacks need the system's calling convention, which a lambda does not have on
+// 32-bit Windows.
+BOOL CALLBACK CollectWindow(HWND window, LPARAM list) {
+  reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+  return TRUE;
+}
+
 // Every window below `root`, depth first.
 std::vector<HWND> Descendants(HWND root) {
   std::vector<HWND> out;
-  EnumChildWindows(
-      root,
-      [](HWND child, LPARAM list) -> BOOL {
-        reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&out));
+  EnumChildWindows(root, CollectWindow, reinterpret_cast<LPARAM>(&out));
   return out;
 }
 
 std::vector<HWND> AllTopLevelWindows() {
   std::vector<HWND> out;
-  EnumWindows(
-      [](HWND window, LPARAM list) -> BOOL {
-        reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&out));
+  EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&out));
   return out;
 }
 
