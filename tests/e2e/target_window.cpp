@@ -1,0 +1,82 @@
+// Windows of another program for the scenarios to minimise, retitle, restore and close from
+// outside, as they would the windows of any application.
+//
+//   target_window.exe [--minimised] [--repeat N] TITLE...
+//
+// Opens one top-level window per TITLE; with --repeat, N windows per TITLE, "%d" in the title
+// standing for 1..N. Ends when its last window is closed.
+#include <windows.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+int openWindows = 0;
+
+LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DESTROY && --openWindows == 0) PostQuitMessage(0);
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+std::wstring Widen(const std::string& text) {
+  const int length = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 1), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, wide.data(), length);
+  wide.resize(wide.size() - 1);
+  return wide;
+}
+
+std::string Expand(const std::string& title, int k) {
+  std::string out = title;
+  const auto at = out.find("%d");
+  if (at != std::string::npos) out.replace(at, 2, std::to_string(k));
+  return out;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  bool minimised = false;
+  int repeat = 1;
+  std::vector<std::string> titles;
+  for (int i = 1; i < __argc; ++i) {
+    const std::string arg = __argv[i];
+    if (arg == "--minimised") {
+      minimised = true;
+    } else if (arg == "--repeat" && i + 1 < __argc) {
+      repeat = std::atoi(__argv[++i]);
+    } else {
+      titles.push_back(arg);
+    }
+  }
+
+  WNDCLASSW cls{};
+  cls.lpfnWndProc = WindowProc;
+  cls.hInstance = instance;
+  cls.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  cls.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
+  cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  cls.lpszClassName = L"HidawayTargetWindow";
+  RegisterClassW(&cls);
+
+  for (const std::string& title : titles) {
+    for (int k = 1; k <= repeat; ++k) {
+      HWND window = CreateWindowExW(0, cls.lpszClassName, Widen(Expand(title, k)).c_str(),
+                                    WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 320, 200,
+                                    nullptr, nullptr, instance, nullptr);
+      if (!window) continue;
+      ++openWindows;
+      ShowWindow(window, minimised ? SW_SHOWMINNOACTIVE : SW_SHOWNOACTIVATE);
+    }
+  }
+  if (openWindows == 0) return 1;
+
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return 0;
+}

@@ -1,0 +1,222 @@
+// The watch against the real hidaway.exe: windows of another program are minimised, retitled,
+// restored and closed from outside, and the notification area is read through the shell.
+#include <windows.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "harness.h"
+
+namespace e2e {
+namespace {
+
+constexpr const char* kTargetClass = "HidawayTargetWindow";
+constexpr const char* kEditor = "Untitled - Editor";
+
+std::string Shell32Icon(int index) {
+  char folder[MAX_PATH] = {};
+  GetSystemDirectoryA(folder, MAX_PATH);
+  char digits[8];
+  wsprintfA(digits, "%03d:", index);
+  return std::string(digits) + folder + "\\shell32.dll";
+}
+
+// Stored as the program stores its own texts: no terminating NUL. The registry counts a NUL
+// that follows the data as a forgotten terminator, so the data is followed by something else.
+bool Put(const std::string& name, const std::string& utf8) {
+  auto wide = [](const std::string& text) {
+    std::wstring out(text.size(), L'\0');
+    const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                      out.data(), static_cast<int>(out.size()));
+    out.resize(static_cast<std::size_t>(n > 0 ? n : 0));
+    return out;
+  };
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, reg::kSettingsKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                      &key, nullptr) != ERROR_SUCCESS)
+    return false;
+  const std::wstring value = wide(utf8) + L'\xFFFF';
+  const LONG status = RegSetValueExW(key, wide(name).c_str(), 0, REG_SZ,
+                                     reinterpret_cast<const BYTE*>(value.data()),
+                                     static_cast<DWORD>((value.size() - 1) * sizeof(wchar_t)));
+  RegCloseKey(key);
+  return status == ERROR_SUCCESS;
+}
+
+// Registered titles with their icon specifications, and a short response time so that the
+// scenarios do not wait long for each tick.
+void Register(const std::vector<std::pair<std::string, std::string>>& titles) {
+  ASSERT_TRUE(Put("EOF", std::to_string(titles.size())));
+  ASSERT_TRUE(Put("RT", "300"));
+  for (std::size_t k = 0; k < titles.size(); ++k) {
+    ASSERT_TRUE(Put(" " + std::to_string(k), titles[k].first));
+    ASSERT_TRUE(Put(std::to_string(k) + "I", titles[k].second));
+  }
+}
+
+// The windows of a target program, in the order it made them.
+std::vector<HWND> TargetWindows(const Process& target, std::size_t expected) {
+  std::vector<HWND> windows;
+  WaitUntil([&] {
+    windows.clear();
+    for (HWND w : TopLevelWindows(target.Id()))
+      if (ClassNameOf(w) == kTargetClass) windows.push_back(w);
+    return windows.size() == expected;
+  });
+  // Z order puts the newest first.
+  return std::vector<HWND>(windows.rbegin(), windows.rend());
+}
+
+bool HiddenAndMinimised(HWND w) { return IsWindow(w) && !IsWindowVisible(w) && IsIconic(w); }
+bool ShownAndMinimised(HWND w) { return IsWindow(w) && IsWindowVisible(w) && IsIconic(w); }
+bool ShownAndRestored(HWND w) { return IsWindow(w) && IsWindowVisible(w) && !IsIconic(w); }
+
+Hidaway StartWatching() {
+  Hidaway app = StartHidaway();
+  EXPECT_NE(app.MainWindow(), nullptr);
+  EXPECT_FALSE(app.OpenBox().has_value()) << "titles are registered: no message at start";
+  return app;
+}
+
+class Watch : public Scenario {};
+
+TEST_F(Watch, AMinimisedMatchingWindowGoesToATrayIconOfItsOwnAndComesBackWhenRestoredRetitledOrClosed) {
+  Register({{"editor", Shell32Icon(3)}});
+  Process target = Process::Start(TargetWindowExePath(), std::string("\"") + kEditor + "\"");
+  const std::vector<HWND> windows = TargetWindows(target, 1);
+  ASSERT_EQ(windows.size(), 1u);
+  const HWND editor = windows[0];
+  Hidaway app = StartWatching();
+  ASSERT_TRUE(WaitForTrayIconCount(kAppTitle, 1));
+  EXPECT_TRUE(ShownAndRestored(editor)) << "a window that is not minimised is left alone";
+
+  ShowWindow(editor, SW_MINIMIZE);
+  EXPECT_TRUE(WaitUntil([&] { return HiddenAndMinimised(editor); }));
+  EXPECT_TRUE(WaitForTrayIconCount(kEditor, 1));
+  auto icon = FindTrayIcon(kEditor);
+  ASSERT_TRUE(icon.has_value());
+  EXPECT_EQ(TrayIconTooltip(icon->window).value_or(""), kEditor);
+
+  // Its own program restores it: released at the next tick.
+  ShowWindow(editor, SW_RESTORE);
+  EXPECT_TRUE(WaitForTrayIconCount(kEditor, 0));
+  EXPECT_TRUE(ShownAndRestored(editor));
+
+  // Minimised again, then retitled to something no registered title is in: shown, minimised.
+  ShowWindow(editor, SW_MINIMIZE);
+  ASSERT_TRUE(WaitUntil([&] { return HiddenAndMinimised(editor); }));
+  ASSERT_TRUE(WaitForTrayIconCount(kEditor, 1));
+  SetWindowTextA(editor, "Calculator");
+  EXPECT_TRUE(WaitUntil([&] { return ShownAndMinimised(editor); }));
+  EXPECT_TRUE(WaitForTrayIconCount(kEditor, 0));
+  EXPECT_EQ(CountTrayIcons("Calculator"), 0);
+
+  // Matching again, it is hidden again; closed while hidden, its icon goes.
+  SetWindowTextA(editor, kEditor);
+  ASSERT_TRUE(WaitUntil([&] { return HiddenAndMinimised(editor); }));
+  ASSERT_TRUE(WaitForTrayIconCount(kEditor, 1));
+  PostMessageA(editor, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(target.WaitForExit());
+  EXPECT_TRUE(WaitForTrayIconCount(kEditor, 0));
+  EXPECT_TRUE(app.Running());
+  EXPECT_EQ(CountTrayIcons(kAppTitle), 1);
+}
+
+TEST_F(Watch, FortyMatchingWindowsAreAllHiddenAndTheirIconsStayPut) {
+  Register({{"editor", Shell32Icon(0)}});
+  Process target = Process::Start(TargetWindowExePath(), "--minimised --repeat 40 \"Doc %d - Editor\"");
+  const std::vector<HWND> windows = TargetWindows(target, 40);
+  ASSERT_EQ(windows.size(), 40u);
+  Hidaway app = StartWatching();
+
+  for (HWND w : windows) EXPECT_TRUE(WaitUntil([&] { return HiddenAndMinimised(w); })) << WindowText(w);
+  std::map<std::string, HWND> iconOf;
+  ASSERT_TRUE(WaitUntil([&] {
+    iconOf.clear();
+    for (const TrayIconInfo& icon : TrayIcons()) iconOf[icon.tooltip] = icon.window;
+    return iconOf.size() == 41;
+  })) << "40 windows and the program's own";
+  for (int k = 1; k <= 40; ++k) EXPECT_EQ(iconOf.count("Doc " + std::to_string(k) + " - Editor"), 1u) << k;
+
+  // Ten ticks, each one seen from outside through a tooltip it refreshes.
+  for (int k = 1; k <= 10; ++k) {
+    const std::string retitled = "Doc " + std::to_string(k) + " v2 - Editor";
+    SetWindowTextA(windows[static_cast<std::size_t>(k - 1)], retitled.c_str());
+    ASSERT_TRUE(WaitForTrayIconCount(retitled, 1)) << "tick " << k;
+  }
+  std::set<HWND> before, after;
+  for (const auto& [tip, window] : iconOf) before.insert(window);
+  for (const TrayIconInfo& icon : TrayIcons()) after.insert(icon.window);
+  EXPECT_EQ(after, before) << "no icon was removed and added again";
+  for (HWND w : windows) EXPECT_TRUE(HiddenAndMinimised(w));
+}
+
+TEST_F(Watch, ExitAnsweredYesShowsEveryHiddenWindowAgainStillMinimised) {
+  Register({{"editor", Shell32Icon(0)}, {"notes", ""}});
+  Process docs = Process::Start(TargetWindowExePath(), "--minimised --repeat 3 \"Doc %d - Editor\"");
+  Process notes = Process::Start(TargetWindowExePath(), "--minimised Notes");
+  std::vector<HWND> windows = TargetWindows(docs, 3);
+  ASSERT_EQ(windows.size(), 3u);
+  windows.push_back(TargetWindows(notes, 1).at(0));
+  Hidaway app = StartWatching();
+  for (HWND w : windows) ASSERT_TRUE(WaitUntil([&] { return HiddenAndMinimised(w); })) << WindowText(w);
+  EXPECT_TRUE(WaitForTrayIconCount("Doc 3 - Editor", 1));
+  EXPECT_EQ(CountTrayIcons("Notes"), 0) << "a title registered without an icon gets no tray icon";
+
+  app.Command(ids::kExit);
+  auto box = WaitForMessageBox(app.Id());
+  ASSERT_TRUE(box.has_value());
+  EXPECT_EQ(box->text, kQuitQuestion);
+  ASSERT_TRUE(ClickButton(box->window, IDYES));
+  ASSERT_TRUE(app.process().WaitForExit());
+
+  for (HWND w : windows) EXPECT_TRUE(ShownAndMinimised(w)) << WindowText(w);
+  EXPECT_EQ(CountTrayIcons(), 0) << "every icon went with the program";
+}
+
+TEST_F(Watch, AfterTheShellRestartsEveryIconComesBack) {
+  Register({{"editor", Shell32Icon(0)}, {"notes", Shell32Icon(1)}});
+  Process target = Process::Start(TargetWindowExePath(), "--minimised \"A - Editor\" \"B - Notes\"");
+  const std::vector<HWND> windows = TargetWindows(target, 2);
+  ASSERT_EQ(windows.size(), 2u);
+  Hidaway app = StartWatching();
+  ASSERT_TRUE(WaitForTrayIconCount("A - Editor", 1));
+  ASSERT_TRUE(WaitForTrayIconCount("B - Notes", 1));
+  ASSERT_TRUE(WaitForTrayIconCount(kAppTitle, 1));
+
+  // Suspended, so that only the restart can bring the icons back.
+  app.Command(ids::kSuspend);
+  ASSERT_TRUE(WaitForIdle(app.MainWindow()));
+  EXPECT_EQ(ForgetTrayIconsOf(app.Id()), 3);
+  ASSERT_EQ(CountTrayIcons(), 0);
+
+  BroadcastTaskbarCreated();
+  EXPECT_TRUE(WaitForTrayIconCount("A - Editor", 1));
+  EXPECT_TRUE(WaitForTrayIconCount("B - Notes", 1));
+  EXPECT_TRUE(WaitForTrayIconCount(kAppTitle, 1));
+  for (HWND w : windows) EXPECT_TRUE(HiddenAndMinimised(w));
+}
+
+TEST_F(Watch, MatchingIgnoresCaseBeyondAscii) {
+  ASSERT_TRUE(Put("EOF", "1"));
+  ASSERT_TRUE(Put(" 0", "\xC3\xA9" "diteur"));  // éditeur, in UTF-8
+  ASSERT_TRUE(Put("0I", Shell32Icon(0)));
+  ASSERT_TRUE(Put("RT", "300"));
+
+  Process target = Process::Start(TargetWindowExePath(), "--minimised French Russian");
+  const std::vector<HWND> windows = TargetWindows(target, 2);
+  ASSERT_EQ(windows.size(), 2u);
+  SetWindowTextW(windows[0], L"\u00c9DITEUR - notes");  // ÉDITEUR - notes
+  SetWindowTextW(windows[1], L"EDITEUR - notes");       // no accent: not the same word
+  Hidaway app = StartWatching();
+  EXPECT_TRUE(WaitUntil([&] { return HiddenAndMinimised(windows[0]); }));
+  ASSERT_TRUE(WaitForTrayIconCount(kAppTitle, 1));
+  EXPECT_TRUE(WaitForIdle(app.MainWindow()));
+  EXPECT_TRUE(ShownAndMinimised(windows[1]));
+}
+
+}  // namespace
+}  // namespace e2e
