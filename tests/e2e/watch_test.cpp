@@ -177,6 +177,36 @@ TEST_F(Watch, ExitAnsweredYesShowsEveryHiddenWindowAgainStillMinimised) {
   EXPECT_EQ(CountTrayIcons(), 0) << "every icon went with the program";
 }
 
+TEST_F(Watch, AnIconSpecificationThatNamesNoIconHidesTheWindowWithoutATrayIcon) {
+  char temp[MAX_PATH] = {};
+  GetTempPathA(MAX_PATH, temp);
+  const std::string corrupt = std::string(temp) + "hidaway-watch-corrupt.ico";
+  HANDLE f = CreateFileA(corrupt.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  DWORD written = 0;
+  WriteFile(f, "\0\0\1\0\5\0garbage", 13, &written, nullptr);
+  CloseHandle(f);
+  char windows[MAX_PATH] = {};
+  GetWindowsDirectoryA(windows, MAX_PATH);
+
+  Register({{"alpha", "000:C:\\no\\such\\file.dll"},
+            {"bravo", "999:" + Shell32Icon(0).substr(4)},
+            {"charlie", "abc:x"},
+            {"delta", "000:" + std::string(windows)},
+            {"echo", "000:" + corrupt},
+            {"foxtrot", "000:"}});
+  Process target = Process::Start(TargetWindowExePath(),
+                                  "--minimised Alpha Bravo Charlie Delta Echo Foxtrot");
+  const std::vector<HWND> targets = TargetWindows(target, 6);
+  ASSERT_EQ(targets.size(), 6u);
+  Hidaway app = StartWatching();
+  for (HWND w : targets) EXPECT_TRUE(WaitUntil([&] { return HiddenAndMinimised(w); })) << WindowText(w);
+  ASSERT_TRUE(WaitForTrayIconCount(kAppTitle, 1));
+  EXPECT_EQ(CountTrayIcons(), 1) << "only the program's own icon";
+  EXPECT_FALSE(app.Box().has_value());
+  EXPECT_TRUE(app.Running());
+  DeleteFileA(corrupt.c_str());
+}
+
 TEST_F(Watch, AfterTheShellRestartsEveryIconComesBack) {
   Register({{"editor", Shell32Icon(0)}, {"notes", Shell32Icon(1)}});
   Process target = Process::Start(TargetWindowExePath(), "--minimised \"A - Editor\" \"B - Notes\"");
