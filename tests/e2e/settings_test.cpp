@@ -194,6 +194,33 @@ TEST_F(Settings, StoredTitlesAppearInOrderAndOkLeavesExactlyTheListInTheKey) {
   EXPECT_EQ(stored, wanted);
 }
 
+TEST_F(Settings, AnOutOfDateTitleIsDroppedTheKeyRewrittenAndTheUserToldOnce) {
+  Prepare({"E2E One", std::string(1, '\0'), "E2E Three"}, "3000");
+  ASSERT_TRUE(Put("0I", "000:a.exe"));
+  ASSERT_TRUE(Put("1I", "001:b.exe"));
+  ASSERT_TRUE(Put("2I", "002:c.exe"));
+  {
+    Hidaway app = StartHidaway();
+    ASSERT_NE(app.MainWindow(), nullptr);
+    ASSERT_TRUE(app.OpenBox().has_value()) << "no message about the repair";
+    EXPECT_EQ(app.OpenBox()->text,
+              "Youre System has an out of Date Registry Setting\rAnd has been updated");
+    EXPECT_TRUE(HasButton(app.OpenBox()->window, IDOK));
+    // Saved before the message is shown.
+    EXPECT_EQ(Stored("EOF"), std::optional<std::string>("2"));
+    EXPECT_EQ(Stored(" 1"), std::optional<std::string>("E2E Three"));
+    EXPECT_EQ(Stored("1I"), std::optional<std::string>("002:c.exe"));
+    EXPECT_FALSE(reg::Read(HKEY_CURRENT_USER, reg::kSettingsKey, " 2").has_value());
+    EXPECT_FALSE(reg::Read(HKEY_CURRENT_USER, reg::kSettingsKey, "2I").has_value());
+    ASSERT_TRUE(ClickButton(app.OpenBox()->window, IDOK));
+    const std::vector<std::string> expected = {"E2E One", "E2E Three"};
+    EXPECT_TRUE(WaitUntil([&] { return ListItems(app.Control(ids::kApplicationsList)) == expected; }));
+  }
+  Hidaway next = StartHidaway();
+  ASSERT_NE(next.MainWindow(), nullptr);
+  EXPECT_FALSE(next.OpenBox().has_value()) << next.OpenBox()->text;
+}
+
 // ------------------------------------------------------------------------------------------------
 // Options
 

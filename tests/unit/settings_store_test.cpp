@@ -336,6 +336,25 @@ TEST_F(SettingsStoreTest, SaveOfAnEmptyListOnAFreshRegistryCreatesTheKey) {
   EXPECT_TRUE(p.registry.openKeys.empty());
 }
 
+TEST_F(SettingsStoreTest, AnUndoWhileWindowsAreHiddenReloadsTheListAndKeepsTheirSlots) {
+  AlreadyAsked();
+  p.registry.PutString(kSettings, "EOF", "1");
+  p.registry.PutString(kSettings, " 0", "Editor");
+  Hidaway& h = Start();
+  const WindowHandle a = p.desktop.Add("A - Editor", true);
+  h.Timer1_Timer();
+  ASSERT_FALSE(p.desktop[a].visible);
+  ASSERT_EQ(h.HiddenWindows().SlotCount(), 1);
+
+  p.registry.PutString(kSettings, "EOF", "2");
+  p.registry.PutString(kSettings, " 1", "Notes");
+  h.LoadRegEdit();
+  EXPECT_EQ(h.Model().titles, (Strings{"Editor", "Notes"}));
+  EXPECT_EQ(h.HiddenWindows().SlotCount(), 1);
+  EXPECT_EQ(h.ActivationEntries().size(), 1u);
+  EXPECT_FALSE(p.desktop[a].visible);
+}
+
 TEST_F(SettingsStoreTest, TheFlagWritesOrDeletesTheRunValueAtOnceAndFollowsTheRegistry) {
   AlreadyAsked();
   Hidaway& h = Start();
