@@ -264,6 +264,8 @@ TEST_F(Options, CancelEscAndTheCloseBoxChangeNothing) {
   } ways[] = {
       {"Cance&l", [](HWND d) { ClickControl(FindControl(d, kCmdCancel)); }},
       {"Esc", [](HWND d) { PressKey(FindControl(d, kChkAuto), VK_ESCAPE); }},
+      // The character Alt+L makes, as the dialog receives it.
+      {"Alt+L", [](HWND d) { PostMessageA(FindControl(d, kChkAuto), WM_SYSCHAR, 'l', 0x20260001); }},
       {"close box", [](HWND d) { PostMessageA(d, WM_SYSCOMMAND, SC_CLOSE, 0); }},
   };
   for (const auto& w : ways) {
