@@ -157,6 +157,7 @@ class Hidaway {
   // --- settings state (src/settings/) -------------------------------------------------------
   std::vector<std::string> IconSpecs;
   int timeScroll_ = 1;
+  bool responseTimeLoaded_ = false;  // a load has set the response time once
   bool chkAuto_ = false;
   enum class ChkAutoTag { kNone, kUpdate } chkAutoTag_ = ChkAutoTag::kNone;
   std::unique_ptr<frmOptions> frmOptions_;  // made on first use, kept

@@ -49,7 +49,13 @@ void Hidaway::LoadRegEdit() {
 
   int responseTime = NumberRule(RegReadValue(registry, kRoot, kKey, kResponseTime));
   if (responseTime == 0) responseTime = kDefaultResponseTime;
+  // A stored time out of range keeps the one in effect; at start-up there is none yet, and the
+  // scroll bar's initial 1 ms would have the watch walk every window as fast as it can.
+  const bool outOfRange =
+      responseTime < frmOptions::kMinTime || responseTime > frmOptions::kMaxTime;
+  if (outOfRange && !responseTimeLoaded_) responseTime = kDefaultResponseTime;
   SetTimeScroll(responseTime);
+  responseTimeLoaded_ = true;
 
   model_.titles.clear();
   model_.selected = -1;

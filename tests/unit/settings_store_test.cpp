@@ -139,6 +139,8 @@ TEST_F(SettingsStoreTest, ResponseTimeTakesTheStoredNumberOr3000AndRefusesOutOfR
       {"2500", std::nullopt, 1, 2500},
       {" 2500ms", std::nullopt, 1, 2500},
       {"10000", std::nullopt, 1, 10000},
+      {"20000", std::nullopt, 1, 3000},  // at start-up there is no time in effect to keep
+      {"-5", std::nullopt, 1, 3000},
       {"20000", std::nullopt, 2500, 2500},
       {"10001", std::nullopt, 2500, 2500},
       {"-5", std::nullopt, 2500, 2500},
@@ -151,10 +153,13 @@ TEST_F(SettingsStoreTest, ResponseTimeTakesTheStoredNumberOr3000AndRefusesOutOfR
     SCOPED_TRACE(c.text ? *c.text : c.dword ? "dword " + std::to_string(*c.dword) : "<missing>");
     p = fakes::FakePorts{};
     AlreadyAsked();
+    app = std::make_unique<Hidaway>(p.ports());
+    if (c.before != 1) {  // a time in effect from an earlier load, then Undo
+      p.registry.PutString(kSettings, "RT", std::to_string(c.before));
+      app->LoadRegEdit();
+    }
     if (c.text) p.registry.PutString(kSettings, "RT", *c.text);
     if (c.dword) p.registry.PutDword(kSettings, "RT", *c.dword);
-    app = std::make_unique<Hidaway>(p.ports());
-    app->SetTimeScroll(c.before);
     const int intervalBefore = p.timer.interval;
     app->LoadRegEdit();
     EXPECT_EQ(app->ResponseTime(), c.expected);
