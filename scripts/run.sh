@@ -10,36 +10,49 @@ jobs=$(nproc 2>/dev/null || echo 2)
 # The i686 build is the one we ship; it runs only where the kernel runs 32-bit code and Wine's
 # 32-bit loader is installed. Otherwise the same sources built for x86_64 run.
 if [[ -x /usr/lib/wine/wine ]] && /usr/lib/wine/wine --version >/dev/null 2>&1 \
-   && dpkg-query -W -f='${Status}' wine32:i386 2>/dev/null | grep -q 'install ok installed'; then
+   && dpkg-query -W -f='${db:Status-Status}' wine32:i386 2>/dev/null | grep -qx installed; then
   preset=win32 wine=/usr/lib/wine/wine
+  why="this machine runs 32-bit programs: the shipped i686 build"
 else
   preset=win64 wine=/usr/lib/wine/wine64
+  why="this machine cannot run 32-bit programs (or has no wine32): the x86_64 build of the same sources"
 fi
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j"$jobs" --target hidaway
 exe="$PWD/build/$preset/hidaway.exe"
-echo "run: $exe ($preset) under $wine"
+echo "run: $exe"
+echo "run: $why, under $wine"
 
+# A prefix of its own, apart from the tests' (which are tuned for a screen without a window manager)
+# and from your ~/.wine.
 export WINEPREFIX="${WINEPREFIX:-$HOME/.wine-hidaway}"
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
 if [[ -n ${DISPLAY:-} ]] && xdpyinfo >/dev/null 2>&1; then
-  echo "run: on your display $DISPLAY; Hidaway's icon is in the notification area"
+  echo "run: on your display $DISPLAY; Hidaway's icon is in your notification area (or in a"
+  echo "     small \"Wine System Tray\" window when your desktop has none). Quit it from its icon."
   exec "$wine" "$exe"
 fi
 
-# No display: a fresh Xvfb, with Wine's virtual desktop so that its task bar and tray show.
-display=:$(( (RANDOM % 400) + 100 ))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# No display: a fresh Xvfb, which picks a free display number itself.
+state=$(mktemp -d)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$state/display" >"$state/xvfb.log" 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true' EXIT
+trap 'kill $xvfb 2>/dev/null || true; rm -rf "$state"' EXIT
+for _ in $(seq 100); do [[ -s $state/display ]] && break; sleep 0.1; done
+display=":$(tr -dc 0-9 <"$state/display")"
 for _ in $(seq 100); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
 export DISPLAY=$display
+
+vnc_hint="install x11vnc (apt-get install x11vnc), run   x11vnc -display $display -localhost"
+command -v x11vnc >/dev/null && vnc_hint="run   x11vnc -display $display -localhost"
 cat <<MSG
-run: no display of yours, so Hidaway runs on a new Xvfb display $display, in Wine's virtual desktop.
-     See it:   DISPLAY=$display import -window root hidaway.png   (ImageMagick), or
-               x11vnc -display $display   and connect a VNC viewer.
-     Stop it:  Ctrl+C here.
+run: no display of yours, so Hidaway runs on a new Xvfb display $display, inside Wine's virtual
+     desktop "Hidaway" (1024x768) with its task bar; the notification area is at its right end.
+     See it:  DISPLAY=$display import -window root hidaway.png      (ImageMagick), or
+              xwd -root -display $display -out hidaway.xwd, or
+              $vnc_hint  and connect a VNC viewer to localhost:5900.
+     Stop it: Ctrl+C here (or Exit in Hidaway's tray menu).
 MSG
-"$wine" explorer /desktop=Hidaway,1280x1024 "$exe"
+"$wine" explorer /desktop=Hidaway,1024x768 "$exe"

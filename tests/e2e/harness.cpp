@@ -107,43 +107,42 @@ class RemoteBuffer {
   size_t size_;
 };
 
-// The tooltip control of one icon: the shell gives each icon its own tooltip window, a top-level
-// popup owned by the tray window, whose single tool is the icon's window.
-std::optional<std::string> ToolText(HWND tooltip, HWND tool) {
-  constexpr size_t kChars = 1024;  // the tooltip control copies up to this many characters
-  DWORD shell = ProcessOf(tooltip);
+// The shell gives each icon a tooltip control of its own: a top-level popup owned by the tray
+// window, whose single tool is the icon's window. Its text lives in the shell's process, so it is
+// read through a buffer there: TTM_ENUMTOOLSW copies the tool's id and its text into the buffer.
+// Returns each icon window's tooltip text.
+std::vector<std::pair<HWND, std::string>> ToolTexts(HWND tray) {
+  std::vector<std::pair<HWND, std::string>> texts;
+  constexpr size_t kChars = 1024;  // more than any tooltip the shell keeps
+  const DWORD shell = ProcessOf(tray);
   RemoteBuffer buffer(shell, sizeof(TTTOOLINFOW) + kChars * sizeof(WCHAR));
-  if (!buffer) return std::nullopt;
-  TTTOOLINFOW info{};
-  info.cbSize = sizeof info;
-  info.uFlags = TTF_IDISHWND;
-  info.hwnd = tool;
-  info.uId = reinterpret_cast<UINT_PTR>(tool);
-  info.lpszText = reinterpret_cast<LPWSTR>(buffer.Address() + sizeof info);
-  std::wstring text(kChars, L'\0');
-  if (!buffer.Write(0, &info, sizeof info) ||
-      !buffer.Write(sizeof info, text.data(), kChars * sizeof(WCHAR))) {
-    return std::nullopt;
+  if (!buffer) return texts;
+  for (HWND window : AllTopLevelWindows()) {
+    if (GetWindow(window, GW_OWNER) != tray || ProcessOf(window) != shell) continue;
+    if (ClassNameOf(window) != TOOLTIPS_CLASSA) continue;
+    TTTOOLINFOW info{};
+    info.cbSize = sizeof info;
+    info.lpszText = reinterpret_cast<LPWSTR>(buffer.Address() + sizeof info);
+    const WCHAR empty = 0;
+    if (!buffer.Write(0, &info, sizeof info) || !buffer.Write(sizeof info, &empty, sizeof empty)) {
+      continue;
+    }
+    DWORD_PTR found = 0;
+    if (!SendMessageTimeoutW(window, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(buffer.Address()),
+                             SMTO_ABORTIFHUNG, 5000, &found) ||
+        !found) {
+      continue;
+    }
+    TTTOOLINFOW filled{};
+    std::wstring text(kChars, L'\0');
+    if (!buffer.Read(0, &filled, sizeof filled) ||
+        !buffer.Read(sizeof info, text.data(), (kChars - 1) * sizeof(WCHAR))) {
+      continue;
+    }
+    text.resize(wcsnlen(text.c_str(), kChars));
+    texts.emplace_back(reinterpret_cast<HWND>(filled.uId), Utf8(text));
   }
-  // Asked of the tool itself first: a tooltip that does not know the tool leaves the text empty.
-  TTTOOLINFOW known = info;
-  known.lpszText = nullptr;
-  if (!buffer.Write(0, &known, sizeof known)) return std::nullopt;
-  DWORD_PTR found = 0;
-  if (!SendMessageTimeoutW(tooltip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(buffer.Address()),
-                           SMTO_ABORTIFHUNG, 5000, &found) ||
-      !found) {
-    return std::nullopt;
-  }
-  if (!buffer.Write(0, &info, sizeof info)) return std::nullopt;
-  DWORD_PTR ignored = 0;
-  if (!SendMessageTimeoutW(tooltip, TTM_GETTEXTW, kChars, reinterpret_cast<LPARAM>(buffer.Address()),
-                           SMTO_ABORTIFHUNG, 5000, &ignored)) {
-    return std::nullopt;
-  }
-  if (!buffer.Read(sizeof info, text.data(), kChars * sizeof(WCHAR))) return std::nullopt;
-  text.resize(wcsnlen(text.c_str(), kChars));
-  return Utf8(text);
+  return texts;
 }
 
 std::vector<HWND> IconWindows(HWND tray) {
@@ -534,8 +533,10 @@ std::vector<TrayIconInfo> TrayIcons() {
   std::vector<TrayIconInfo> icons;
   HWND tray = FindTrayWindow();
   if (tray == nullptr) return icons;
+  auto texts = ToolTexts(tray);
   for (HWND icon : IconWindows(tray)) {
-    icons.push_back({icon, TrayIconTooltip(icon).value_or("")});
+    auto text = std::find_if(texts.begin(), texts.end(), [&](const auto& t) { return t.first == icon; });
+    icons.push_back({icon, text == texts.end() ? std::string() : text->second});
   }
   return icons;
 }
@@ -565,11 +566,8 @@ bool WaitForTrayIconCount(const std::string& tooltip, int count, Millis timeout)
 std::optional<std::string> TrayIconTooltip(HWND iconWindow) {
   HWND tray = GetParent(iconWindow);
   if (tray == nullptr) return std::nullopt;
-  DWORD shell = ProcessOf(tray);
-  for (HWND window : AllTopLevelWindows()) {
-    if (ProcessOf(window) != shell || GetWindow(window, GW_OWNER) != tray) continue;
-    if (ClassNameOf(window) != TOOLTIPS_CLASSA) continue;
-    if (auto text = ToolText(window, iconWindow)) return text;
+  for (const auto& [tool, text] : ToolTexts(tray)) {
+    if (tool == iconWindow) return text;
   }
   return std::nullopt;
 }
