@@ -37,7 +37,7 @@ fi
 
 # No display: a fresh Xvfb, which picks a free display number itself.
 state=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$state/display" >"$state/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$state/display" >"$state/xvfb.log" 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true; rm -rf "$state"' EXIT
 for _ in $(seq 100); do [[ -s $state/display ]] && break; sleep 0.1; done
