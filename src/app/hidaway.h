@@ -122,8 +122,9 @@ class Hidaway {
   // File "&Refresh" and Activation "&Refresh": forgets every slot and ticks at once. Windows
   // that still match stay hidden for that tick to take again.
   void RefreshAll();
-  // Gives hidden window `slot` its receiver and its tray icon. False when the receiver
-  // could not be made.
+  // Gives the window hidden in slot MenuID its receiver and its tray icon, showing the icon
+  // of registered title IconValue with Title as tooltip. False when the receiver could not
+  // be made.
   bool IconInTray(int IconValue, const std::string& Title, int MenuID);
   // One tick of the watch timer Timer1.
   void Timer1_Timer();
