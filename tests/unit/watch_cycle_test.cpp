@@ -98,6 +98,23 @@ TEST_F(WatchCycleTest, ARetitledWindowThatStillMatchesStaysHiddenWithTheNewTitle
   EXPECT_EQ(fake.shell.calls.size(), calls);
 }
 
+TEST_F(WatchCycleTest, AHiddenWindowWhoseRegisteredTitleWasRemovedIsShownAgainMinimised) {
+  Register({{"editor", "000:" + std::string(kShell32)}, {"notes", "000:" + std::string(kNotes)}});
+  const WindowHandle editor = fake.desktop.Add("Untitled - Editor", true);
+  const WindowHandle notes = fake.desktop.Add("todo - Notes", true);
+  app.Timer1_Timer();
+  app.Timer1_Timer();  // titles unchanged: both stay
+  ASSERT_EQ(Slots(), (std::vector<int>{1, 2}));
+
+  Register({{"notes", "000:" + std::string(kNotes)}});
+  app.Timer1_Timer();
+  EXPECT_EQ(fake.desktop[editor].shows.back(), ShowCommand::kShow);
+  EXPECT_TRUE(fake.desktop[editor].visible);
+  EXPECT_TRUE(fake.desktop[editor].minimised);
+  EXPECT_TRUE(Hidden(notes));
+  EXPECT_EQ(app.ActivationEntries(), (std::vector<ActivationEntry>{{2, "todo - Notes", notes}}));
+}
+
 TEST_F(WatchCycleTest, TheFirstMatchingTitleInListOrderDecidesTheIcon) {
   Register({{"notes", "001:" + std::string(kNotes)},
             {"editor", "007:" + std::string(kShell32)},
