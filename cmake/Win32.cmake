@@ -86,7 +86,8 @@ endif()
 # --- CTest: every Windows test program runs under Wine, in one prefix booted once per run --------
 if(HIDAWAY_RUN_WINE_TESTS)
   add_test(NAME wine_setup COMMAND ${HIDAWAY_WINE_RUNNER} ${CMAKE_BINARY_DIR} --setup)
-  set_tests_properties(wine_setup PROPERTIES FIXTURES_SETUP wine TIMEOUT 420)
+  # Long enough to wait for another test run of the same tree to finish before taking its place.
+  set_tests_properties(wine_setup PROPERTIES FIXTURES_SETUP wine TIMEOUT 2400)
   add_test(NAME wine_cleanup COMMAND ${HIDAWAY_WINE_RUNNER} ${CMAKE_BINARY_DIR} --cleanup)
   set_tests_properties(wine_cleanup PROPERTIES FIXTURES_CLEANUP wine TIMEOUT 120)
 

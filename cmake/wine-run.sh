@@ -71,8 +71,23 @@ stop_wineserver() {
   fi
 }
 
+# Whether another test run of this tree is still going: the CTest that started its setup lives.
+other_run_alive() {
+  [[ -f $state/owner.pid ]] || return 1
+  local owner
+  owner=$(cat "$state/owner.pid")
+  [[ -n $owner && $owner != "$PPID" ]] && grep -qa ctest "/proc/$owner/cmdline" 2>/dev/null
+}
+
 setup() {
   mkdir -p "$state"
+  # Two test runs of one build tree would share the prefix and the display; the later one waits
+  # until the earlier one has ended (bounded by this test's timeout).
+  if other_run_alive; then
+    log "another test run of this tree (ctest $(cat "$state/owner.pid")) is going; waiting for it"
+    while other_run_alive; do sleep 1; done
+  fi
+  echo "$PPID" >"$state/owner.pid"
   # A run that was interrupted may have left its server and display behind.
   stop_wineserver
   stop_xvfb
@@ -116,6 +131,7 @@ setup() {
 cleanup() {
   stop_wineserver
   stop_xvfb
+  rm -f "$state/owner.pid"
   log "wineserver and Xvfb stopped"
 }
 

@@ -68,8 +68,7 @@ TEST_F(Foundation, SecondCopyEndsAtOnceWithoutIconWindowOrMessage) {
   // A copy that showed a message would sit in it and never end by itself.
   ASSERT_TRUE(second.WaitForExit()) << "the second copy keeps running";
   EXPECT_FALSE(FindMessageBox(first.Id()).has_value());
-  // An icon added by the second copy would outlive it: it never removed what it must not add.
-  SweepStaleTrayIcons();
+  // An icon added by the second copy would outlive it, as nothing has passed over it since.
   EXPECT_EQ(CountTrayIcons(kAppTitle), 1);
   // The first copy is untouched.
   EXPECT_TRUE(first.Running());

@@ -585,9 +585,11 @@ bool SendMouseToTrayIcon(HWND iconWindow, UINT mouseMessage) {
 void SweepStaleTrayIcons() {
   HWND tray = FindTrayWindow();
   if (tray == nullptr) return;
-  for (HWND icon : IconWindows(tray)) SendMouseToTrayIcon(icon, WM_MOUSEMOVE);
-  // The shell handles the posted moves in order; a sent message returns after all of them.
-  WaitForIdle(tray);
+  // Sent, not posted: each returns once the shell has handled it (and dropped the icon if stale).
+  for (HWND icon : IconWindows(tray)) {
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutA(icon, WM_MOUSEMOVE, 0, MAKELPARAM(1, 1), SMTO_ABORTIFHUNG, 5000, &ignored);
+  }
 }
 
 int ForgetTrayIconsOf(DWORD process, UINT maxId) {

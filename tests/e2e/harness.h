@@ -180,7 +180,7 @@ std::optional<std::string> TrayIconTooltip(HWND iconWindow);
 // A mouse event over an icon (WM_LBUTTONDBLCLK, WM_RBUTTONUP, ...): the shell turns it into the
 // icon's callback message to its receiver window, as for a real click.
 bool SendMouseToTrayIcon(HWND iconWindow, UINT mouseMessage);
-// Asks every icon to report a mouse move; the shell drops icons whose receiver window is gone (as
+// Passes the pointer over every icon; the shell drops icons whose receiver window is gone (as
 // Windows does when the pointer passes over them), so a killed program's icons disappear.
 void SweepStaleTrayIcons();
 // Makes the shell forget the icons of every window of `process`, as a restarting shell does, by
