@@ -207,6 +207,41 @@ TEST_F(Watch, AnIconSpecificationThatNamesNoIconHidesTheWindowWithoutATrayIcon) 
   DeleteFileA(corrupt.c_str());
 }
 
+TEST_F(Watch, SuspendKeepsWindowsAsTheyAreResumingHidesAtOnceAndRefreshTakesThemBack) {
+  Register({{"editor", Shell32Icon(0)}});
+  // A long response time: only a tick asked for at once can hide anything in this scenario.
+  ASSERT_TRUE(Put("RT", "10000"));
+  Process target = Process::Start(TargetWindowExePath(), "\"A - Editor\" \"B - Editor\"");
+  const std::vector<HWND> windows = TargetWindows(target, 2);
+  ASSERT_EQ(windows.size(), 2u);
+  Hidaway app = StartWatching();
+  ASSERT_TRUE(WaitForTrayIconCount(kAppTitle, 1));
+
+  app.Command(ids::kSuspend);
+  ASSERT_TRUE(WaitForIdle(app.MainWindow()));
+  ShowWindow(windows[0], SW_MINIMIZE);
+  ASSERT_TRUE(WaitForIdle(app.MainWindow()));
+  EXPECT_TRUE(ShownAndMinimised(windows[0]));
+
+  // Suspend chosen again resumes the watch with a tick at once.
+  app.Command(ids::kSuspend);
+  EXPECT_TRUE(WaitUntil([&] { return HiddenAndMinimised(windows[0]); }));
+  EXPECT_TRUE(WaitForTrayIconCount("A - Editor", 1));
+
+  // Refresh forgets the slot and ticks at once: the window stays hidden and gets a new icon,
+  // and a window minimised meanwhile is taken along.
+  const HWND iconBefore = FindTrayIcon("A - Editor")->window;
+  ShowWindow(windows[1], SW_MINIMIZE);
+  app.Command(ids::kRefresh);
+  EXPECT_TRUE(WaitUntil([&] { return HiddenAndMinimised(windows[1]); }));
+  EXPECT_TRUE(WaitUntil([&] {
+    auto icon = FindTrayIcon("A - Editor");
+    return icon && icon->window != iconBefore;
+  }));
+  EXPECT_TRUE(HiddenAndMinimised(windows[0]));
+  EXPECT_TRUE(WaitForTrayIconCount("B - Editor", 1));
+}
+
 TEST_F(Watch, AfterTheShellRestartsEveryIconComesBack) {
   Register({{"editor", Shell32Icon(0)}, {"notes", Shell32Icon(1)}});
   Process target = Process::Start(TargetWindowExePath(), "--minimised \"A - Editor\" \"B - Notes\"");
