@@ -133,13 +133,17 @@ TEST_F(Watch, FortyMatchingWindowsAreAllHiddenAndTheirIconsStayPut) {
   Hidaway app = StartWatching();
 
   for (HWND w : windows) EXPECT_TRUE(WaitUntil([&] { return HiddenAndMinimised(w); })) << WindowText(w);
+  // The shell shows a new icon before its tooltip can be read: wait for all 41 tooltips.
   std::map<std::string, HWND> iconOf;
-  ASSERT_TRUE(WaitUntil([&] {
+  const bool allIcons = WaitUntil([&] {
     iconOf.clear();
     for (const TrayIconInfo& icon : TrayIcons()) iconOf[icon.tooltip] = icon.window;
-    return iconOf.size() == 41;
-  })) << "40 windows and the program's own";
-  for (int k = 1; k <= 40; ++k) EXPECT_EQ(iconOf.count("Doc " + std::to_string(k) + " - Editor"), 1u) << k;
+    if (iconOf.size() != 41 || iconOf.count(kAppTitle) == 0) return false;
+    for (int k = 1; k <= 40; ++k)
+      if (iconOf.count("Doc " + std::to_string(k) + " - Editor") == 0) return false;
+    return true;
+  });
+  ASSERT_TRUE(allIcons) << "40 windows and the program's own; " << iconOf.size() << " tooltips read";
 
   // Ten ticks, each one seen from outside through a tooltip it refreshes.
   for (int k = 1; k <= 10; ++k) {
@@ -201,6 +205,7 @@ TEST_F(Watch, AnIconSpecificationThatNamesNoIconHidesTheWindowWithoutATrayIcon) 
   Hidaway app = StartWatching();
   for (HWND w : targets) EXPECT_TRUE(WaitUntil([&] { return HiddenAndMinimised(w); })) << WindowText(w);
   ASSERT_TRUE(WaitForTrayIconCount(kAppTitle, 1));
+  ASSERT_TRUE(WaitForIdle(app.MainWindow())) << "the tick that hid them has ended";
   EXPECT_EQ(CountTrayIcons(), 1) << "only the program's own icon";
   EXPECT_FALSE(app.Box().has_value());
   EXPECT_TRUE(app.Running());
