@@ -110,7 +110,8 @@ class RemoteBuffer {
 // The shell gives each icon a tooltip control of its own: a top-level popup owned by the tray
 // window, whose single tool is the icon's window. Its text lives in the shell's process, so it is
 // read through a buffer there: TTM_ENUMTOOLSW copies the tool's id and its text into the buffer.
-// Returns each icon window's tooltip text.
+// The record is laid out as this program's; the shell has the same width (both x86_64 under the
+// test runner). Returns each icon window's tooltip text.
 std::vector<std::pair<HWND, std::string>> ToolTexts(HWND tray) {
   std::vector<std::pair<HWND, std::string>> texts;
   constexpr size_t kChars = 1024;  // more than any tooltip the shell keeps
