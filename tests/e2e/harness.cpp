@@ -12,8 +12,6 @@ namespace e2e {
 
 namespace {
 constexpr Millis kPollInterval{50};
-// How long start-up may take between answering a message and showing its next box.
-constexpr Millis kStartUpGrace{1500};
 
 std::string Utf8(const std::wstring& text) {
   if (text.empty()) return {};
@@ -652,7 +650,7 @@ Hidaway StartHidaway(const StartOptions& options) {
       ADD_FAILURE() << "hidaway.exe does not answer messages";
       return app;
     }
-    auto box = WaitForMessageBox(id, kStartUpGrace);
+    auto box = WaitForMessageBox(id, options.settle);
     if (!box) return app;
     if (box->text == kAutoLoadQuestion) {
       app.askedAutoLoad_ = true;

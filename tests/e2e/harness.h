@@ -228,6 +228,9 @@ struct StartOptions {
   bool dismissNeedsTitle = false;
   std::string arguments;
   Millis timeout = kTimeout;
+  // How long start-up may take between answering a message and showing its next box; start-up
+  // counts as done when no box has come by then.
+  Millis settle{2000};
 };
 
 // A running hidaway.exe this test started. Ended through its own handle when the object goes,
