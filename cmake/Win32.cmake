@@ -1,27 +1,40 @@
-# Windows tree (MinGW-w64 cross build): hidaway.exe, the adapter tests and the e2e scenarios.
+# Windows tree: hidaway.exe, the adapter tests and the e2e scenarios. Made on Linux with a MinGW-w64
+# cross toolchain (and run under Wine); the same file serves a build on Windows itself.
 enable_language(RC)
 
 # Statically linked: the program and the test programs need no DLL beyond Windows' own, so they
 # run from any folder and under a bare Wine prefix.
-add_link_options(-static -static-libgcc -static-libstdc++)
+if(MINGW)
+  add_link_options(-static -static-libgcc -static-libstdc++)
+elseif(MSVC)
+  set(CMAKE_MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>")
+endif()
+if(MSVC)
+  set(HIDAWAY_WARNINGS /W4)
+else()
+  set(HIDAWAY_WARNINGS -Wall -Wextra)
+endif()
 add_compile_definitions(NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0601 WINVER=0x0601)
 
 set(HIDAWAY_WIN32_SYSTEM_LIBS user32 shell32 advapi32 kernel32 gdi32 comctl32 ole32 oleaut32 uuid)
 
 # 32-bit programs cannot run on a kernel without 32-bit support, so only the x86_64 tree runs its
-# test programs; the i686 tree builds them to prove they compile and link.
-if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+# test programs under Wine; the i686 tree builds them to prove they compile and link. On Windows
+# itself every tree runs them.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8 OR NOT CMAKE_CROSSCOMPILING)
   set(_hidaway_run_default ON)
 else()
   set(_hidaway_run_default OFF)
 endif()
-option(HIDAWAY_RUN_WINE_TESTS "Register the Windows test programs with CTest, run under Wine"
+option(HIDAWAY_RUN_WINE_TESTS "Register the Windows test programs with CTest (under Wine when cross-built)"
   ${_hidaway_run_default})
 
 set(HIDAWAY_WINE_RUNNER ${CMAKE_SOURCE_DIR}/cmake/wine-run.sh)
-# Must be set before the executables are created: each one copies it into its
-# CROSSCOMPILING_EMULATOR property, which CTest puts in front of the program.
-set(CMAKE_CROSSCOMPILING_EMULATOR ${HIDAWAY_WINE_RUNNER} ${CMAKE_BINARY_DIR})
+if(CMAKE_CROSSCOMPILING)
+  # Must be set before the executables are created: each one copies it into its
+  # CROSSCOMPILING_EMULATOR property, which CTest puts in front of the program.
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${HIDAWAY_WINE_RUNNER} ${CMAKE_BINARY_DIR})
+endif()
 
 # --- the product ---------------------------------------------------------------------------------
 # Every adapter and view goes into one library, so that the adapter tests link exactly the code
@@ -33,14 +46,18 @@ list(REMOVE_ITEM HIDAWAY_WIN32_SOURCES ${HIDAWAY_WIN32_MAIN})
 add_library(hidaway_win32 STATIC ${HIDAWAY_WIN32_SOURCES} ${CMAKE_SOURCE_DIR}/src/win32/resource.h)
 set_target_properties(hidaway_win32 PROPERTIES LINKER_LANGUAGE CXX)
 target_include_directories(hidaway_win32 PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_compile_options(hidaway_win32 PRIVATE -Wall -Wextra)
+target_compile_options(hidaway_win32 PRIVATE ${HIDAWAY_WARNINGS})
 target_link_libraries(hidaway_win32 PUBLIC hidaway_core ${HIDAWAY_WIN32_SYSTEM_LIBS})
 
 set(HIDAWAY_RC ${CMAKE_SOURCE_DIR}/src/win32/res/hidaway.rc)
 if(EXISTS ${HIDAWAY_WIN32_MAIN})
   add_executable(hidaway WIN32 ${HIDAWAY_WIN32_MAIN} ${HIDAWAY_RC})
-  target_compile_options(hidaway PRIVATE -Wall -Wextra)
+  target_compile_options(hidaway PRIVATE ${HIDAWAY_WARNINGS})
   target_link_libraries(hidaway PRIVATE hidaway_win32)
+  if(MSVC)
+    # The manifest comes from the .rc; the linker would add a second one.
+    target_link_options(hidaway PRIVATE /MANIFEST:NO)
+  endif()
   # windres resolves the icons and the manifest relative to the .rc; the rebuild must notice when
   # one of them changes.
   file(GLOB HIDAWAY_RES_FILES CONFIGURE_DEPENDS
@@ -49,7 +66,12 @@ if(EXISTS ${HIDAWAY_WIN32_MAIN})
 endif()
 
 # --- GoogleTest, from Debian's sources -----------------------------------------------------------
-set(HIDAWAY_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources for the cross build")
+# Without them (a plain build on Windows) only the program is made.
+set(HIDAWAY_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources for the Windows tree")
+if(NOT EXISTS ${HIDAWAY_GTEST_SOURCE}/CMakeLists.txt)
+  message(STATUS "No GoogleTest sources at ${HIDAWAY_GTEST_SOURCE}: building hidaway.exe only")
+  return()
+endif()
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
 add_subdirectory(${HIDAWAY_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
@@ -84,7 +106,15 @@ if(HIDAWAY_E2E_SOURCES)
 endif()
 
 # --- CTest: every Windows test program runs under Wine, in one prefix booted once per run --------
-if(HIDAWAY_RUN_WINE_TESTS)
+if(HIDAWAY_RUN_WINE_TESTS AND NOT CMAKE_CROSSCOMPILING)
+  # On Windows the test programs run as they are, on the desktop of the user running CTest.
+  foreach(_hidaway_test adapter_tests e2e_tests)
+    if(TARGET ${_hidaway_test})
+      add_test(NAME ${_hidaway_test} COMMAND ${_hidaway_test})
+      set_tests_properties(${_hidaway_test} PROPERTIES RESOURCE_LOCK wine_desktop TIMEOUT 1500)
+    endif()
+  endforeach()
+elseif(HIDAWAY_RUN_WINE_TESTS)
   add_test(NAME wine_setup COMMAND ${HIDAWAY_WINE_RUNNER} ${CMAKE_BINARY_DIR} --setup)
   # Long enough to wait for another test run of the same tree to finish before taking its place.
   set_tests_properties(wine_setup PROPERTIES FIXTURES_SETUP wine TIMEOUT 2400)
