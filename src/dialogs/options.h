@@ -31,7 +31,7 @@ class frmOptions : public OptionsEvents {
   void EnsureLoaded();
   bool Loaded() const { return loaded_; }
 
-  // The caller seeds the controls before showing and reads them afterwards.
+  // The caller sets the controls before showing and reads them afterwards.
   void SetChkAuto(bool checked);
   // A value outside 1..10000 is refused; a new value updates the label.
   void SetTimeScroll(int value);

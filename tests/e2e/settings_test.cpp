@@ -313,7 +313,7 @@ TEST_F(Options, OkWritesTheRunValueAtOnceAndTheResponseTimeAtTheNextSave) {
   app.Command(ids::kSave);
   EXPECT_TRUE(WaitUntil([] { return Stored("RT") == std::optional<std::string>("500"); }));
 
-  // Seeded from the main window again; unchecking and Ok deletes the value at once.
+  // Filled from the main window again; unchecking and Ok deletes the value at once.
   dialog = Open(app);
   ASSERT_NE(dialog, nullptr);
   EXPECT_TRUE(Checked(dialog));

@@ -44,7 +44,7 @@ class OptionsTest : public ::testing::Test {
   std::unique_ptr<Hidaway> app;
 };
 
-TEST_F(OptionsTest, OpensSeededFromTheMainWindowCreatedAndCentredOnce) {
+TEST_F(OptionsTest, OpensFilledFromTheMainWindowCreatedAndCentredOnce) {
   UserDoes([](OptionsEvents& e) { e.cmdCancel_Click(); });
   app->mnuOptions_Click();
   EXPECT_EQ(p.optionsView.creates, 1);
