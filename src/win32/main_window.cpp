@@ -30,7 +30,12 @@ constexpr Place kOk{4275, 3120, 1120, 350};
 
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;  // fixed border, close box only
 
-MainWindowView* ViewOf(HWND window) {
+// The view that created the window: handed over at creation and kept in the window.
+MainWindowView* ViewOf(HWND window, UINT message, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
   return reinterpret_cast<MainWindowView*>(GetWindowLongPtrA(window, GWLP_USERDATA));
 }
 
@@ -273,11 +278,7 @@ void MainWindowView::EndProgram() {
 
 LRESULT CALLBACK MainWindowView::WindowProc(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  MainWindowView* view = ViewOf(window);
+  MainWindowView* view = ViewOf(window, message, lParam);
   if (view == nullptr || view->controller_ == nullptr || view->ending_)
     return DefWindowProcA(window, message, wParam, lParam);
   return view->Handle(message, wParam, lParam);
@@ -285,11 +286,7 @@ LRESULT CALLBACK MainWindowView::WindowProc(HWND window, UINT message, WPARAM wP
 
 LRESULT CALLBACK MainWindowView::ReceiverProc(HWND window, UINT message, WPARAM wParam,
                                               LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  MainWindowView* view = ViewOf(window);
+  MainWindowView* view = ViewOf(window, message, lParam);
   if (message == WM_MOUSEMOVE && view && view->controller_ && !view->ending_) {
     // The shell delivers the icon's mouse message in the low word, where a mouse move
     // carries the pointer's x coordinate.
