@@ -480,8 +480,13 @@ bool WriteRaw(HKEY root, const std::string& key, const std::string& name, DWORD 
       ERROR_SUCCESS) {
     return false;
   }
+  // RegSetValueExA stores one byte more than it is told when a text is followed by a NUL (as
+  // every std::string is), taking it for a terminator the caller forgot to count; a byte that
+  // is not NUL after the data keeps the size exactly as given.
+  std::string buffer = bytes;
+  buffer.push_back('\xFF');
   LONG status = RegSetValueExA(handle, name.c_str(), 0, type,
-                               reinterpret_cast<const BYTE*>(bytes.data()),
+                               reinterpret_cast<const BYTE*>(buffer.data()),
                                static_cast<DWORD>(bytes.size()));
   RegCloseKey(handle);
   return status == ERROR_SUCCESS;

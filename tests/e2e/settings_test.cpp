@@ -15,19 +15,9 @@ constexpr const char* kOptionsClass = "HidawayOptions";
 constexpr int kChkAuto = 101, kRTime = 102, kTimeScroll = 103, kCmdOk = 104, kCmdCancel = IDCANCEL;
 constexpr const char* kTargetClass = "HidawayTargetWindow";
 
-// Stores the bytes exactly. RegSetValueExA takes a NUL right after the data for a terminator
-// the caller forgot to count and stores it too, so the byte after the data is never a NUL.
+// Stores the bytes exactly, and checks that the registry holds just those.
 bool PutRaw(const std::string& name, DWORD type, const std::string& bytes) {
-  HKEY key = nullptr;
-  if (RegCreateKeyExA(HKEY_CURRENT_USER, reg::kSettingsKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                      &key, nullptr) != ERROR_SUCCESS)
-    return false;
-  std::string guarded = bytes + '\xFF';
-  const LONG status = RegSetValueExA(key, name.c_str(), 0, type,
-                                     reinterpret_cast<const BYTE*>(guarded.data()),
-                                     static_cast<DWORD>(bytes.size()));
-  RegCloseKey(key);
-  return status == ERROR_SUCCESS &&
+  return reg::WriteRaw(HKEY_CURRENT_USER, reg::kSettingsKey, name, type, bytes) &&
          reg::Read(HKEY_CURRENT_USER, reg::kSettingsKey, name).value_or(reg::Value{}).bytes == bytes;
 }
 
