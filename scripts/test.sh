@@ -16,6 +16,10 @@ cmake --preset native
 cmake --build --preset native -j"$jobs"
 ctest --preset native -j"$jobs"
 
+step "bench: the watch benchmark builds (run it with build/bench/benchmarks)"
+cmake --preset bench
+cmake --build --preset bench -j"$jobs" --target benchmarks
+
 step "win32 (i686, shipped): configure and build"
 cmake --preset win32
 cmake --build --preset win32 -j"$jobs"
