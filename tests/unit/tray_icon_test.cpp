@@ -151,7 +151,13 @@ INSTANTIATE_TEST_SUITE_P(
                       EventCase{15, 512, -1}, EventCase{15, 519, -1}, EventCase{15, 0, -1},
                       EventCase{15, 519.5f, -1},  // rounds to 520, not 519
                       EventCase{15, 516.5f, 4},   // a half goes to the even neighbour
-                      EventCase{12, 515, 3}, EventCase{7.5, 517, 5}, EventCase{10, 514, 2}));
+                      EventCase{12, 515, 3}, EventCase{7.5, 517, 5}, EventCase{10, 514, 2}),
+    [](const auto& info) {
+      const EventCase& c = info.param;
+      return "at" + std::to_string(static_cast<int>(1440 / c.twipsPerPixel)) + "dpi_" +
+             std::to_string(static_cast<int>(c.pixels * 10)) + "tenths_gives" +
+             (c.code < 0 ? "None" : std::to_string(c.code));
+    });
 
 TEST(TrayEventGuard, EachObjectRecordsItsLastMessage) {
   FakeNotificationArea shell;
