@@ -137,17 +137,20 @@ bool MainWindowView::Create() {
   arrows.lfCharSet = SYMBOL_CHARSET;
   lstrcpynA(arrows.lfFaceName, "Wingdings", LF_FACESIZE);
   arrowFont_ = CreateFontIndirectA(&arrows);
-  // Where Wingdings is not installed (Wine has none), Marlett's triangles stand in for its
-  // arrowheads rather than two boxes of a substituted font.
-  const char* upArrow = "\xD9";
-  const char* downArrow = "\xDA";
+  // Where Wingdings is not installed, the triangles of the geometric shapes stand in for its
+  // arrowheads, in the dialog font, rather than two letters of whatever font replaced it.
+  const wchar_t* upArrow = L"\xD9";
+  const wchar_t* downArrow = L"\xDA";
   if (!HasFace(arrowFont_, "Wingdings")) {
     DeleteObject(arrowFont_);
-    lstrcpynA(arrows.lfFaceName, "Marlett", LF_FACESIZE);
+    arrows.lfCharSet = DEFAULT_CHARSET;
     arrows.lfHeight = arrows.lfHeight * 2 / 3;
+    LOGFONTA dialog{};
+    GetObjectA(font_, sizeof dialog, &dialog);
+    lstrcpynA(arrows.lfFaceName, dialog.lfFaceName, LF_FACESIZE);
     arrowFont_ = CreateFontIndirectA(&arrows);
-    upArrow = "5";
-    downArrow = "6";
+    upArrow = L"\x25B2";
+    downArrow = L"\x25BC";
   }
 
   auto at = [this](const char* cls, const char* text, DWORD style, int id, const Place& p) {
@@ -156,8 +159,11 @@ bool MainWindowView::Create() {
   at("BUTTON", "Registered Application Titles", BS_GROUPBOX, kIdFrame, kFrame);
   at("LISTBOX", "", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP,
      kIdApplicationsList, kList);
-  HWND up = at("BUTTON", upArrow, BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, kIdUp, kUp);
-  HWND down = at("BUTTON", downArrow, BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, kIdDown, kDown);
+  HWND up = at("BUTTON", "", BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, kIdUp, kUp);
+  HWND down = at("BUTTON", "", BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, kIdDown, kDown);
+  // Set as UTF-16 so that the glyph does not depend on the code page.
+  SetWindowTextW(up, upArrow);
+  SetWindowTextW(down, downArrow);
   SendMessageA(up, WM_SETFONT, reinterpret_cast<WPARAM>(arrowFont_), FALSE);
   SendMessageA(down, WM_SETFONT, reinterpret_cast<WPARAM>(arrowFont_), FALSE);
   at("BUTTON", "Icon", BS_GROUPBOX, kIdIconFrame, kIconFrame);
