@@ -14,7 +14,6 @@ class IconPicture {
   // The icon's handle, 0 for an empty picture. Valid only while some copy is alive.
   IconHandle Handle() const { return owner_ ? owner_->icon : 0; }
   bool Empty() const { return owner_ == nullptr; }
-  long References() const { return owner_.use_count(); }
 
  private:
   friend IconPicture IconToPicture(IconFiles& files, IconHandle icon);

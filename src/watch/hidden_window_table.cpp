@@ -18,13 +18,6 @@ const HiddenSlot* HiddenWindowTable::At(int slot) const {
   return const_cast<HiddenWindowTable*>(this)->At(slot);
 }
 
-int HiddenWindowTable::SlotOfReceiver(WindowHandle receiver) const {
-  if (receiver == 0) return 0;
-  for (int n = 1; n <= SlotCount(); ++n)
-    if (const HiddenSlot* s = At(n); s && s->receiver == receiver) return n;
-  return 0;
-}
-
 int HiddenWindowTable::Occupy(WindowHandle handle, std::string caption) {
   assert(!Contains(handle));
   if (slots_.empty()) slots_.emplace_back();  // slot 0 is never a window

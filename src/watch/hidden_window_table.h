@@ -48,8 +48,6 @@ class HiddenWindowTable {
   // Null for a released slot or a number never handed out.
   HiddenSlot* At(int slot);
   const HiddenSlot* At(int slot) const;
-  // Slot whose tray icon reports to this receiver; 0 when none does.
-  int SlotOfReceiver(WindowHandle receiver) const;
 
   // Puts the window into slot SlotCount() + 1 and returns that number. The window must not
   // be hidden already.
