@@ -1,4 +1,4 @@
-// One watch tick against the fake desktop, next to a baseline that only walks the Z order,
+// One watch tick against the fake desktop, next to a baseline that only lists the windows,
 // reads the title of every minimised window and upper-cases it once: the least any tick has
 // to do. A third of the windows are minimised; half of those match a registered title.
 #include <benchmark/benchmark.h>
@@ -40,8 +40,10 @@ void BM_Baseline(benchmark::State& state) {
   fakes::FakeDesktop desktop;
   FillDesktop(desktop, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   std::string upper;
+  std::vector<WindowHandle> windows;
   for (auto _ : state) {
-    for (WindowHandle w = desktop.FirstTopWindow(); w != 0; w = desktop.NextWindow(w)) {
+    desktop.TopWindows(windows);
+    for (const WindowHandle w : windows) {
       if (!desktop.IsMinimised(w)) continue;
       upper.clear();
       AppendUpperCase(desktop.Title(w, kTitleLimit), upper);

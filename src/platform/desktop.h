@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -21,10 +22,11 @@ enum class ShowCommand : int {
 class Desktop {
  public:
   virtual ~Desktop() = default;
-  // Top of the Z order; 0 when there is no window.
-  virtual WindowHandle FirstTopWindow() = 0;
-  // Next window down the Z order; 0 at the end.
-  virtual WindowHandle NextWindow(WindowHandle window) = 0;
+  // Replaces the contents of `windows` with every top-level window, in Z order from the top,
+  // taken in one piece: windows that appear or go while the caller works through the list
+  // neither cut it short nor make it longer. Windows that go are simply gone when asked
+  // about (not minimised, no title).
+  virtual void TopWindows(std::vector<WindowHandle>& windows) = 0;
   // False for a window that no longer exists.
   virtual bool IsMinimised(WindowHandle window) = 0;
   // The title as GetWindowTextA reads it into a buffer of `limit` characters: at most

@@ -16,8 +16,11 @@ void ListTopWindows(Desktop& desktop, WindowSnapshot& snapshot) {
   for (std::string& t : titles) t.clear();
   handles.assign(WindowSnapshot::kInitialUpperBound + 1, 0);
 
+  // One consistent list first, then the questions: a window that goes meanwhile is found not
+  // minimised and skipped, and cannot cut the pass short.
+  desktop.TopWindows(snapshot.topWindows);
   int count = 0;
-  for (WindowHandle w = desktop.FirstTopWindow(); w != 0; w = desktop.NextWindow(w)) {
+  for (const WindowHandle w : snapshot.topWindows) {
     // The title is read only for minimised windows: the others are never listed, and most
     // windows on a desktop are not minimised.
     if (!desktop.IsMinimised(w)) continue;

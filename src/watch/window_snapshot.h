@@ -15,6 +15,8 @@ struct WindowSnapshot {
 
   std::vector<std::string> WindowTitles;
   std::vector<WindowHandle> WindowHandles;
+  // Every top-level window as the last call listed it; kept between calls only for its memory.
+  std::vector<WindowHandle> topWindows;
 
   int UpperBound() const { return static_cast<int>(WindowTitles.size()) - 1; }
   // Entries filled, up to the end marker.

@@ -8,12 +8,24 @@
 
 namespace hidaway::win32 {
 
-WindowHandle WindowsDesktop::FirstTopWindow() {
-  return FromHwnd(GetWindow(GetDesktopWindow(), GW_CHILD));
+namespace {
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM list) {
+  reinterpret_cast<std::vector<WindowHandle>*>(list)->push_back(FromHwnd(window));
+  return TRUE;
 }
 
-WindowHandle WindowsDesktop::NextWindow(WindowHandle window) {
-  return FromHwnd(GetWindow(ToHwnd(window), GW_HWNDNEXT));
+}  // namespace
+
+// EnumWindows takes the whole list from the window server at once and only then calls back.
+// Walking with GetWindow(GW_HWNDNEXT) instead asks again at every step, which costs far more
+// with many windows and, while windows come and go, can stop early, loop or land on a
+// destroyed window.
+void WindowsDesktop::TopWindows(std::vector<WindowHandle>& windows) {
+  windows.clear();
+  // A failure leaves whatever was listed before it: the tick then simply sees fewer windows,
+  // and the next one asks again.
+  EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&windows));
 }
 
 bool WindowsDesktop::IsMinimised(WindowHandle window) { return IsIconic(ToHwnd(window)) != FALSE; }

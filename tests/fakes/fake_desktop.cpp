@@ -4,22 +4,10 @@
 
 namespace hidaway::fakes {
 
-WindowHandle FakeDesktop::FirstTopWindow() { return zOrder.empty() ? 0 : zOrder.front(); }
-
-WindowHandle FakeDesktop::NextWindow(WindowHandle window) {
-  auto cached = position_.find(window);
-  if (cached == position_.end() || cached->second >= zOrder.size() ||
-      zOrder[cached->second] != window) {
-    position_.clear();
-    for (std::size_t i = 0; i < zOrder.size(); ++i) position_[zOrder[i]] = i;
-    cached = position_.find(window);
-    if (cached == position_.end()) return 0;
-  }
-  const std::size_t next = cached->second + 1;
-  return next < zOrder.size() ? zOrder[next] : 0;
-}
+void FakeDesktop::TopWindows(std::vector<WindowHandle>& list) { list = zOrder; }
 
 bool FakeDesktop::IsMinimised(WindowHandle window) {
+  if (beforeIsMinimised) beforeIsMinimised(window);
   auto it = windows.find(window);
   return it != windows.end() && it->second.minimised;
 }

@@ -21,8 +21,7 @@ class FakeDesktop : public Desktop {
     std::vector<ShowCommand> shows;
   };
 
-  WindowHandle FirstTopWindow() override;
-  WindowHandle NextWindow(WindowHandle window) override;
+  void TopWindows(std::vector<WindowHandle>& windows) override;
   bool IsMinimised(WindowHandle window) override;
   std::string Title(WindowHandle window, int limit) override;
   bool Show(WindowHandle window, ShowCommand command) override;
@@ -39,11 +38,9 @@ class FakeDesktop : public Desktop {
   // Runs at the start of every Show, before the command takes effect: lets a test close,
   // retitle or restore a window at the last moment, as its own program might.
   std::function<void(WindowHandle, ShowCommand)> beforeShow;
-
- private:
-  // Where each window stood in zOrder when last looked up; checked on use, so tests may
-  // change zOrder freely. Keeps a walk of the Z order linear.
-  std::unordered_map<WindowHandle, std::size_t> position_;
+  // Runs at the start of every IsMinimised: lets a test open or close windows while a list
+  // of them is being worked through.
+  std::function<void(WindowHandle)> beforeIsMinimised;
 };
 
 class FakeIconFiles : public IconFiles {

@@ -56,6 +56,28 @@ TEST(ListTopWindows, GrowsByTenPastTheLastEntryAndEndsAtTheFirstEmptyTitleOrTheE
   }
 }
 
+TEST(ListTopWindows, WindowsThatComeAndGoDuringThePassNeitherCutItShortNorJoinIt) {
+  FakeDesktop desktop;
+  const WindowHandle a = desktop.Add("Editor A", true);
+  const WindowHandle b = desktop.Add("Editor B", true);
+  const WindowHandle c = desktop.Add("Editor C", true);
+  const WindowHandle d = desktop.Add("Editor D", true);
+  // Just as the pass asks about B, B's program closes it and opens another window at the
+  // bottom of the Z order.
+  desktop.beforeIsMinimised = [&](WindowHandle w) {
+    if (w != b) return;
+    desktop.Close(b);
+    desktop.Add("Editor late", true);
+  };
+
+  const WindowSnapshot s = ListTopWindows(desktop);
+  ASSERT_EQ(s.Count(), 3);
+  EXPECT_EQ(s.WindowHandles[1], a);
+  EXPECT_EQ(s.WindowHandles[2], c);
+  EXPECT_EQ(s.WindowHandles[3], d);
+  EXPECT_EQ(s.WindowTitles[3], "Editor D");
+}
+
 TEST(ListTopWindows, CutsLongTitlesTo254Characters) {
   FakeDesktop desktop;
   desktop.Add(std::string(300, 'x') + " editor", true);

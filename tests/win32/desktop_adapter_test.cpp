@@ -33,10 +33,16 @@ class DesktopAdapter : public ::testing::Test {
     for (HWND w : made_) DestroyWindow(w);
   }
   std::vector<WindowHandle> ZOrder() {
+    std::vector<WindowHandle> all{0xdead};  // whatever the list held before is replaced
+    desktop.TopWindows(all);
+    return all;
+  }
+  // The same list, one GetWindow step at a time, while nothing on the desktop changes.
+  static std::vector<WindowHandle> Walk() {
     std::vector<WindowHandle> all;
-    for (WindowHandle w = desktop.FirstTopWindow(); w != 0 && all.size() < 100000;
-         w = desktop.NextWindow(w))
-      all.push_back(w);
+    for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w != nullptr && all.size() < 100000;
+         w = GetWindow(w, GW_HWNDNEXT))
+      all.push_back(FromHwnd(w));
     return all;
   }
 
@@ -44,11 +50,15 @@ class DesktopAdapter : public ::testing::Test {
   std::vector<HWND> made_;
 };
 
-TEST_F(DesktopAdapter, WalksEveryTopLevelWindowInZOrder) {
+TEST_F(DesktopAdapter, ListsEveryTopLevelWindowInZOrder) {
   HWND back = Make("Back window", SW_SHOWNORMAL);
+  HWND gone = Make("Gone window", SW_SHOWMINNOACTIVE);
   HWND front = Make("Front window", SW_SHOWNORMAL);
+  Make("Hidden window", SW_HIDE);
   SetWindowPos(front, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  DestroyWindow(gone);
   const std::vector<WindowHandle> all = ZOrder();
+  EXPECT_EQ(all, Walk());
   const auto at = [&](HWND w) {
     for (std::size_t i = 0; i < all.size(); ++i)
       if (all[i] == FromHwnd(w)) return static_cast<int>(i);
@@ -57,7 +67,8 @@ TEST_F(DesktopAdapter, WalksEveryTopLevelWindowInZOrder) {
   ASSERT_GE(at(front), 0);
   ASSERT_GE(at(back), 0);
   EXPECT_LT(at(front), at(back));
-  EXPECT_EQ(desktop.FirstTopWindow(), FromHwnd(GetWindow(GetDesktopWindow(), GW_CHILD)));
+  EXPECT_EQ(at(gone), -1);
+  EXPECT_GE(at(made_.back()), 0) << "invisible windows are listed too";
 }
 
 TEST_F(DesktopAdapter, TellsMinimisedWindowsAndGoneWindowsApart) {
