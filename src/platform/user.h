@@ -9,6 +9,7 @@ enum MessageBoxStyle : unsigned {
   kMbYesNo = 0x4,
   kMbIconStop = 0x10,
   kMbIconQuestion = 0x20,
+  kMbIconExclamation = 0x30,
   kMbIconInformation = 0x40,
   kMbDefButton2 = 0x100,
 };

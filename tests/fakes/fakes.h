@@ -2,6 +2,7 @@
 // Every in-memory port, and a bundle that wires them into a controller.
 #include "app/hidaway.h"
 #include "fakes/fake_desktop.h"
+#include "fakes/fake_file_system.h"
 #include "fakes/fake_options.h"
 #include "fakes/fake_registry.h"
 #include "fakes/fake_shell.h"
