@@ -16,7 +16,7 @@ else()
 endif()
 add_compile_definitions(NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0601 WINVER=0x0601)
 
-set(HIDAWAY_WIN32_SYSTEM_LIBS user32 shell32 advapi32 kernel32 gdi32 comctl32 ole32 oleaut32 uuid)
+set(HIDAWAY_WIN32_SYSTEM_LIBS user32 shell32 advapi32 kernel32 gdi32 comctl32 comdlg32 ole32 oleaut32 uuid)
 
 # 32-bit programs cannot run on a kernel without 32-bit support, so only the x86_64 tree runs its
 # test programs under Wine; the i686 tree builds them to prove they compile and link. On Windows

@@ -1,0 +1,509 @@
+#include "win32/icon_finder_view.h"
+
+#include <commdlg.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "dialogs/icon_finder.h"
+#include "win32/handles.h"
+#include "win32/resource.h"
+
+namespace hidaway::win32 {
+
+namespace {
+
+struct Place {
+  int left, top, width, height;
+};
+// Twips; the frame's children are placed from the frame's corner.
+constexpr int kWidth = 5325, kHeight = 2940;
+constexpr Place kLabel1{120, 165, 735, 210};
+constexpr Place kDrive1{885, 105, 2655, 315};
+constexpr Place kParent{3645, 105, 330, 315};
+constexpr Place kDir1{120, 525, 1815, 1830};
+constexpr Place kFile1{2085, 540, 1875, 1815};
+constexpr Place kFrame{4095, 465, 1080, 1215};
+constexpr Place kPicture{kFrame.left + 270, kFrame.top + 255, 540, 540};
+constexpr Place kScroll{kFrame.left + 135, kFrame.top + 855, 810, 255};
+constexpr Place kOpen{4080, 2025, 1120, 350};
+constexpr Place kLabFilename{135, 2550, 825, 240};
+constexpr Place kFilename{1050, 2505, 2940, 320};
+constexpr Place kCancel{4080, 2490, 1120, 350};
+constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+
+bool Down(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+
+std::string TextOf(HWND control) {
+  const int length = GetWindowTextLengthA(control);
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  const int got = GetWindowTextA(control, text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
+  return text;
+}
+
+void FillList(HWND list, bool combo, const std::vector<std::string>& items) {
+  SendMessageA(list, WM_SETREDRAW, FALSE, 0);
+  SendMessageA(list, combo ? CB_RESETCONTENT : LB_RESETCONTENT, 0, 0);
+  for (const std::string& item : items)
+    SendMessageA(list, combo ? CB_ADDSTRING : LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+  SendMessageA(list, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(list, nullptr, TRUE);
+}
+
+}  // namespace
+
+IconFinderWindow::IconFinderWindow(HINSTANCE instance, const Screen& screen)
+    : instance_(instance), screen_(screen) {
+  WNDCLASSEXA cls{};
+  cls.cbSize = sizeof cls;
+  cls.lpfnWndProc = WindowProc;
+  cls.hInstance = instance;
+  cls.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  cls.lpszClassName = kIconFinderClass;
+  RegisterClassExA(&cls);  // fails harmlessly when a second view registers it again
+  font_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+IconFinderWindow::~IconFinderWindow() {
+  Destroy();
+  if (preview_) DestroyIcon(preview_);
+  if (fitted_) DeleteObject(fitted_);
+}
+
+int IconFinderWindow::Px(int twips) const {
+  return static_cast<int>(std::lround(twips / screen_.TwipsPerPixelX()));
+}
+
+int IconFinderWindow::Py(int twips) const {
+  return static_cast<int>(std::lround(twips / screen_.TwipsPerPixelY()));
+}
+
+HWND IconFinderWindow::AddControl(const char* cls, const char* text, DWORD style, int id, int left,
+                                  int top, int width, int height) {
+  HWND control = CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, Px(left), Py(top),
+                                 Px(width), Py(height), window_,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_,
+                                 nullptr);
+  if (control) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  return control;
+}
+
+void IconFinderWindow::Create(const IconFinderModel& model, IconFinderEvents& events) {
+  Destroy();
+  events_ = &events;
+  RECT outer{0, 0, Px(kWidth), Py(kHeight)};
+  AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
+  window_ = CreateWindowExA(kExStyle, kIconFinderClass, texts::kIconFinderCaption, kStyle, 0, 0,
+                            outer.right - outer.left, outer.bottom - outer.top, owner_, nullptr,
+                            instance_, this);
+  if (window_ == nullptr) return;
+  // No minimise or maximise entries in the window menu either.
+  if (HMENU menu = GetSystemMenu(window_, FALSE)) {
+    DeleteMenu(menu, SC_MINIMIZE, MF_BYCOMMAND);
+    DeleteMenu(menu, SC_MAXIMIZE, MF_BYCOMMAND);
+    DeleteMenu(menu, SC_SIZE, MF_BYCOMMAND);
+    DeleteMenu(menu, SC_RESTORE, MF_BYCOMMAND);
+  }
+  FitFont();
+  // Tab order follows creation order; each caption comes right before the control its access
+  // key reaches.
+  auto at = [&](const char* cls, const char* text, DWORD style, int id, const Place& p) {
+    return AddControl(cls, text, style, id, p.left, p.top, p.width, p.height);
+  };
+  HWND label1 = at("STATIC", "&Look In : ", SS_LEFTNOWORDWRAP | SS_NOTIFY, kIdFinderLabel1, kLabel1);
+  // A drop-down list's height includes its open list.
+  AddControl("COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, kIdFinderDrive1, kDrive1.left,
+             kDrive1.top, kDrive1.width, kDrive1.height * 8);
+  at("BUTTON", "...", BS_PUSHBUTTON | WS_TABSTOP, kIdFinderParent, kParent);
+  at("LISTBOX", "",
+     LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | WS_VSCROLL |
+         WS_BORDER | WS_TABSTOP,
+     kIdFinderDir1, kDir1);
+  at("LISTBOX", "", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP,
+     kIdFinderFile1, kFile1);
+  at("BUTTON", model.frameCaption.c_str(), BS_GROUPBOX, kIdFinderFrame, kFrame);
+  at("STATIC", "", SS_OWNERDRAW | SS_NOTIFY, kIdFinderPicture, kPicture);
+  at("SCROLLBAR", "", SBS_HORZ | WS_TABSTOP, kIdFinderScroll, kScroll);
+  at("BUTTON", "&Select", BS_PUSHBUTTON | WS_TABSTOP, kIdFinderOpen, kOpen);
+  HWND labFilename =
+      at("STATIC", "File &name : ", SS_LEFTNOWORDWRAP | SS_NOTIFY, kIdFinderLabFilename, kLabFilename);
+  if (fitted_)
+    for (HWND label : {label1, labFilename})
+      SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(fitted_), FALSE);
+  at("EDIT", "", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, kIdFinderFilename, kFilename);
+  at("BUTTON", "&Cancel", BS_PUSHBUTTON | WS_TABSTOP, kIdFinderCancel, kCancel);
+  shown_ = IconFinderModel{};
+  shown_.frameCaption = model.frameCaption;
+  shown_.preview = 1;  // differs from any model, so the first render sets everything
+  Render(model);
+}
+
+void IconFinderWindow::FitFont() {
+  // The two captions must fit their fixed places: where the dialog font is wider than the layout
+  // expects (a substitute face), they get a smaller size of the same face; the rest keeps it.
+  if (fitted_) DeleteObject(fitted_);
+  fitted_ = nullptr;
+  font_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  const struct {
+    const char* text;
+    Place place;
+  } captions[] = {{"Look In : ", kLabel1}, {"File name : ", kLabFilename}};
+  LOGFONTA face{};
+  GetObjectA(font_, sizeof face, &face);
+  HDC dc = GetDC(window_);
+  for (int shrink = 0; shrink < 6; ++shrink) {
+    HFONT candidate = shrink == 0 ? font_ : CreateFontIndirectA(&face);
+    if (candidate == nullptr) break;
+    HGDIOBJ old = SelectObject(dc, candidate);
+    bool fits = true;
+    for (const auto& c : captions) {
+      SIZE size{};
+      GetTextExtentPoint32A(dc, c.text, lstrlenA(c.text), &size);
+      fits = fits && size.cx <= Px(c.place.width);
+    }
+    SelectObject(dc, old);
+    if (shrink > 0) {
+      if (fitted_) DeleteObject(fitted_);
+      fitted_ = candidate;
+    }
+    if (fits) break;
+    face.lfHeight += face.lfHeight < 0 ? 1 : -1;
+    face.lfWidth = 0;
+  }
+  ReleaseDC(window_, dc);
+}
+
+void IconFinderWindow::Render(const IconFinderModel& model) {
+  if (window_ == nullptr) return;
+  rendering_ = true;
+  if (model.drives != shown_.drives) FillList(Item(kIdFinderDrive1), true, model.drives);
+  if (SendMessageA(Item(kIdFinderDrive1), CB_GETCURSEL, 0, 0) != model.drive)
+    SendMessageA(Item(kIdFinderDrive1), CB_SETCURSEL, static_cast<WPARAM>(model.drive), 0);
+
+  HWND dir = Item(kIdFinderDir1);
+  if (model.folders != shown_.folders) {
+    SendMessageA(dir, WM_SETREDRAW, FALSE, 0);
+    SendMessageA(dir, LB_RESETCONTENT, 0, 0);
+    for (const FolderEntry& entry : model.folders) {
+      const LRESULT at = SendMessageA(dir, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.text.c_str()));
+      SendMessageA(dir, LB_SETITEMDATA, static_cast<WPARAM>(at),
+                   static_cast<LPARAM>(entry.depth | (entry.open ? 0x10000 : 0)));
+    }
+    SendMessageA(dir, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(dir, nullptr, TRUE);
+  }
+  if (SendMessageA(dir, LB_GETCURSEL, 0, 0) != model.folderHighlight)
+    SendMessageA(dir, LB_SETCURSEL, static_cast<WPARAM>(model.folderHighlight), 0);
+
+  HWND file = Item(kIdFinderFile1);
+  if (model.files != shown_.files) FillList(file, false, model.files);
+  if (SendMessageA(file, LB_GETCURSEL, 0, 0) != model.fileSelected)
+    SendMessageA(file, LB_SETCURSEL, static_cast<WPARAM>(model.fileSelected), 0);
+
+  HWND name = Item(kIdFinderFilename);
+  if (TextOf(name) != model.fileName) {
+    SetWindowTextA(name, model.fileName.c_str());
+    SendMessageA(name, EM_SETSEL, model.fileName.size(), model.fileName.size());
+  }
+  if (model.frameCaption != shown_.frameCaption)
+    SetWindowTextA(Item(kIdFinderFrame), model.frameCaption.c_str());
+
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_RANGE | SIF_POS | SIF_PAGE | SIF_DISABLENOSCROLL;
+  info.nMin = 0;
+  info.nMax = model.scrollMax;
+  info.nPage = 0;
+  info.nPos = model.scrollValue;
+  SetScrollInfo(Item(kIdFinderScroll), SB_CTL, &info, TRUE);
+
+  if (model.preview != previewSource_) {
+    if (preview_) DestroyIcon(preview_);
+    preview_ = model.preview ? CopyIcon(ToHicon(model.preview)) : nullptr;
+    previewSource_ = model.preview;
+    InvalidateRect(Item(kIdFinderPicture), nullptr, TRUE);
+  }
+  shown_ = model;
+  rendering_ = false;
+}
+
+void IconFinderWindow::ShowModal() {
+  HWND dialog = window_;
+  if (dialog == nullptr) return;
+  // Modal over whatever window of the program is active (the title dialog), else the owner.
+  HWND active = GetActiveWindow();
+  modalOwner_ = active && active != dialog ? active : owner_;
+  if (modalOwner_) {
+    SetWindowLongPtrA(dialog, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(modalOwner_));
+    EnableWindow(modalOwner_, FALSE);
+  }
+  ShowWindow(dialog, SW_SHOW);
+  SetForegroundWindow(dialog);
+
+  MSG msg;
+  while (window_ == dialog && IsWindowVisible(dialog)) {
+    const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+    if (got <= 0) {
+      // The program is ending: leave the quit message for the main loop.
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    const bool inDialog = msg.hwnd == dialog || IsChild(dialog, msg.hwnd);
+    if (inDialog && Key(msg)) continue;
+    if (inDialog && IsDialogMessageA(dialog, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  if (modalOwner_) EnableWindow(modalOwner_, TRUE);
+  modalOwner_ = nullptr;
+}
+
+bool IconFinderWindow::Key(const MSG& msg) {
+  if ((msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) && events_) {
+    events_->Form_KeyUp(static_cast<int>(msg.wParam), Down(VK_SHIFT), Down(VK_CONTROL), Down(VK_MENU));
+    return false;  // the controls see it too
+  }
+  if (msg.message != WM_KEYDOWN || msg.wParam != VK_RETURN || events_ == nullptr) return false;
+  // Enter means something of its own in the lists and the name box.
+  HWND focus = GetFocus();
+  if (focus == Item(kIdFinderDir1)) {
+    events_->Dir1_KeyEnter();
+  } else if (focus == Item(kIdFinderFile1)) {
+    events_->File1_KeyEnter();
+  } else if (focus == Item(kIdFinderFilename)) {
+    events_->txb_Filename_KeyEnter();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void IconFinderWindow::Hide() {
+  // Re-enabled before the browser goes, so that activation returns to the window below.
+  if (modalOwner_) EnableWindow(modalOwner_, TRUE);
+  if (window_) ShowWindow(window_, SW_HIDE);
+}
+
+void IconFinderWindow::Destroy() {
+  if (window_ == nullptr) return;
+  if (modalOwner_) EnableWindow(modalOwner_, TRUE);
+  HWND window = window_;
+  window_ = nullptr;
+  SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+  DestroyWindow(window);
+}
+
+void IconFinderWindow::Focus(FinderControl control) {
+  if (window_ == nullptr) return;
+  int id = kIdFinderFilename;
+  switch (control) {
+    case FinderControl::kDrive1: id = kIdFinderDrive1; break;
+    case FinderControl::kDir1: id = kIdFinderDir1; break;
+    case FinderControl::kFile1: id = kIdFinderFile1; break;
+    case FinderControl::kHScroll1: id = kIdFinderScroll; break;
+    case FinderControl::kTxbFilename: id = kIdFinderFilename; break;
+  }
+  SetFocus(Item(id));
+}
+
+std::optional<std::string> IconFinderWindow::AskIconSavePath(const std::string& proposedName) {
+  std::vector<char> file(MAX_PATH * 4, '\0');
+  lstrcpynA(file.data(), proposedName.c_str(), static_cast<int>(file.size()));
+  static const char kFilter[] = "Icon files (*.ico)\0*.ico\0";
+  OPENFILENAMEA ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = window_;
+  ofn.lpstrFilter = kFilter;
+  ofn.nFilterIndex = 1;
+  ofn.lpstrFile = file.data();
+  ofn.nMaxFile = static_cast<DWORD>(file.size());
+  ofn.lpstrDefExt = "ico";
+  ofn.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY |
+              OFN_NOCHANGEDIR;
+  if (!GetSaveFileNameA(&ofn)) return std::nullopt;
+  return std::string(file.data());
+}
+
+int IconFinderWindow::WidthTwips() const {
+  RECT r{};
+  GetWindowRect(window_, &r);
+  return static_cast<int>(std::lround((r.right - r.left) * screen_.TwipsPerPixelX()));
+}
+
+int IconFinderWindow::HeightTwips() const {
+  RECT r{};
+  GetWindowRect(window_, &r);
+  return static_cast<int>(std::lround((r.bottom - r.top) * screen_.TwipsPerPixelY()));
+}
+
+void IconFinderWindow::MoveTwips(int left, int top) {
+  SetWindowPos(window_, nullptr, Px(left), Py(top), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT CALLBACK IconFinderWindow::WindowProc(HWND window, UINT message, WPARAM wParam,
+                                              LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* view = reinterpret_cast<IconFinderWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (view == nullptr || view->window_ != window || view->events_ == nullptr)
+    return DefWindowProcA(window, message, wParam, lParam);
+  return view->Handle(message, wParam, lParam);
+}
+
+void IconFinderWindow::Command(int id, int code) {
+  auto selection = [&](int control, bool combo) {
+    return static_cast<int>(SendMessageA(Item(control), combo ? CB_GETCURSEL : LB_GETCURSEL, 0, 0));
+  };
+  switch (id) {
+    case kIdFinderDrive1:
+      if (code == CBN_SELCHANGE) events_->Drive1_Change(selection(id, true));
+      break;
+    case kIdFinderDir1:
+      if (code == LBN_SELCHANGE) events_->Dir1_Click(selection(id, false));
+      if (code == LBN_DBLCLK) events_->Dir1_DblClick(selection(id, false));
+      break;
+    case kIdFinderFile1:
+      if (code == LBN_SELCHANGE) events_->File1_Click(selection(id, false));
+      if (code == LBN_DBLCLK) events_->File1_DblClick(selection(id, false));
+      break;
+    case kIdFinderFilename:
+      if (code == EN_CHANGE) events_->txb_Filename_Change(TextOf(Item(id)));
+      break;
+    case kIdFinderParent:
+      if (code == BN_CLICKED) events_->cmdParent_Click();
+      break;
+    case kIdFinderOpen:
+      if (code == BN_CLICKED) events_->cmdOpen_Click();
+      break;
+    case kIdFinderCancel:
+      if (code == BN_CLICKED) events_->cmdCancel_Click();
+      break;
+    case kIdFinderLabel1:
+      if (code == STN_CLICKED) events_->Label1_Click();
+      break;
+    case kIdFinderLabFilename:
+      if (code == STN_CLICKED) events_->Lab_Filename_Click();
+      break;
+    case kIdFinderPicture:
+      if (code == STN_DBLCLK) events_->Pic_Master_DblClick();
+      break;
+    default: break;
+  }
+}
+
+void IconFinderWindow::Scrolled(int code, int thumb) {
+  SCROLLINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_POS | SIF_RANGE;
+  GetScrollInfo(Item(kIdFinderScroll), SB_CTL, &info);
+  int value = info.nPos;
+  switch (code) {
+    case SB_LINELEFT:
+    case SB_PAGELEFT: value -= 1; break;
+    case SB_LINERIGHT:
+    case SB_PAGERIGHT: value += 1; break;
+    case SB_LEFT: value = info.nMin; break;
+    case SB_RIGHT: value = info.nMax; break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: value = thumb; break;
+    default: return;
+  }
+  value = value < info.nMin ? info.nMin : value > info.nMax ? info.nMax : value;
+  if (value == info.nPos) return;
+  // Shown at once, so a held arrow walks on from the new place.
+  SetScrollPos(Item(kIdFinderScroll), SB_CTL, value, TRUE);
+  events_->HScroll1_Change(value);
+}
+
+void IconFinderWindow::DrawFolder(const DRAWITEMSTRUCT& item) {
+  if (item.itemID == static_cast<UINT>(-1)) return;
+  HDC dc = item.hDC;
+  const bool selected = (item.itemState & ODS_SELECTED) != 0;
+  FillRect(dc, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  const int depth = static_cast<int>(item.itemData & 0xFFFF);
+  const bool open = (item.itemData & 0x10000) != 0;
+  const int height = item.rcItem.bottom - item.rcItem.top;
+  const int step = height;
+  int x = item.rcItem.left + 2 + depth * step * 2 / 3;
+  // A small folder: a tab over a body, filled when it is open on the way to the shown folder.
+  const int top = item.rcItem.top + height / 4, bottom = item.rcItem.bottom - height / 5;
+  const int w = height - 2;
+  HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  HBRUSH fill = CreateSolidBrush(open ? RGB(0xE8, 0xC0, 0x50) : GetSysColor(COLOR_WINDOW));
+  HGDIOBJ oldPen = SelectObject(dc, pen);
+  HGDIOBJ oldBrush = SelectObject(dc, fill);
+  Rectangle(dc, x, top - 2, x + w / 2, top + 1);
+  Rectangle(dc, x, top, x + w, bottom);
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+  DeleteObject(fill);
+  DeleteObject(pen);
+  x += w + 4;
+  char text[MAX_PATH * 4] = {};
+  SendMessageA(item.hwndItem, LB_GETTEXT, item.itemID, reinterpret_cast<LPARAM>(text));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  RECT r = item.rcItem;
+  r.left = x;
+  HGDIOBJ oldFont = SelectObject(dc, font_);
+  DrawTextA(dc, text, -1, &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+  SelectObject(dc, oldFont);
+  if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &item.rcItem);
+}
+
+void IconFinderWindow::DrawPreview(const DRAWITEMSTRUCT& item) {
+  FillRect(item.hDC, &item.rcItem, GetSysColorBrush(COLOR_BTNFACE));
+  // Unscaled, at the box's top left corner.
+  if (preview_) DrawIconEx(item.hDC, item.rcItem.left, item.rcItem.top, preview_, 0, 0, 0, nullptr, DI_NORMAL);
+}
+
+LRESULT IconFinderWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      if (!rendering_) Command(LOWORD(wParam), HIWORD(wParam));
+      return 0;
+    case WM_HSCROLL:
+      if (reinterpret_cast<HWND>(lParam) == Item(kIdFinderScroll)) Scrolled(LOWORD(wParam), HIWORD(wParam));
+      return 0;
+    case WM_MEASUREITEM: {
+      auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+      if (measure->CtlID == static_cast<UINT>(kIdFinderDir1)) {
+        HDC dc = GetDC(window_);
+        HGDIOBJ old = SelectObject(dc, font_);
+        TEXTMETRICA tm{};
+        GetTextMetricsA(dc, &tm);
+        SelectObject(dc, old);
+        ReleaseDC(window_, dc);
+        measure->itemHeight = static_cast<UINT>(tm.tmHeight + 2);
+      }
+      return TRUE;
+    }
+    case WM_DRAWITEM: {
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      if (item->CtlID == static_cast<UINT>(kIdFinderDir1)) DrawFolder(*item);
+      if (item->CtlID == static_cast<UINT>(kIdFinderPicture)) DrawPreview(*item);
+      return TRUE;
+    }
+    case WM_LBUTTONDOWN: {
+      // The frame lets clicks through to the window; one inside it goes to the scroll bar.
+      POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+      RECT frame{};
+      GetWindowRect(Item(kIdFinderFrame), &frame);
+      MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&frame), 2);
+      if (PtInRect(&frame, p)) events_->frm_Icon_Click();
+      return 0;
+    }
+    case WM_CLOSE:
+      events_->Form_QueryUnload();
+      return 0;
+    default: return DefWindowProcA(window_, message, wParam, lParam);
+  }
+}
+
+}  // namespace hidaway::win32
