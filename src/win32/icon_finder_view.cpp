@@ -268,8 +268,9 @@ bool IconFinderWindow::Key(const MSG& msg) {
     return false;  // the controls see it too
   }
   if (msg.message != WM_KEYDOWN || msg.wParam != VK_RETURN || events_ == nullptr) return false;
-  // Enter means something of its own in the lists and the name box.
-  HWND focus = GetFocus();
+  // Enter means something of its own in the lists and the name box: the control it goes to
+  // (the one with the focus) tells which.
+  HWND focus = msg.hwnd;
   if (focus == Item(kIdFinderDir1)) {
     events_->Dir1_KeyEnter();
   } else if (focus == Item(kIdFinderFile1)) {
