@@ -18,7 +18,9 @@ enum class ShowCommand : int {
   kRestore = 9,
 };
 
-// The top-level windows of the desktop, whoever owns them.
+// The top-level windows of the desktop, whoever owns them. Their programs may hang at any
+// moment, so no call here waits on a window's program without a bound: state is read from
+// what the window system knows by itself, and requests are queued for the window.
 class Desktop {
  public:
   virtual ~Desktop() = default;
@@ -32,7 +34,14 @@ class Desktop {
   // The title as GetWindowTextA reads it into a buffer of `limit` characters: at most
   // limit - 1 characters; empty for a window that no longer exists.
   virtual std::string Title(WindowHandle window, int limit) = 0;
+  // Queues the show command for the window's program and returns at once; false for a
+  // window that no longer exists.
   virtual bool Show(WindowHandle window, ShowCommand command) = 0;
+  // Makes the window the active foreground window, without waiting on its program.
+  virtual bool Activate(WindowHandle window) = 0;
+  // Sends the window the close request (WM_CLOSE) and waits until its program has handled
+  // it, at most `timeoutMs`. False when the window did not answer in time or is gone.
+  virtual bool SendClose(WindowHandle window, int timeoutMs) = 0;
 };
 
 }  // namespace hidaway

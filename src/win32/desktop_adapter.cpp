@@ -40,8 +40,24 @@ std::string WindowsDesktop::Title(WindowHandle window, int limit) {
 bool WindowsDesktop::Show(WindowHandle window, ShowCommand command) {
   HWND hwnd = ToHwnd(window);
   if (!IsWindow(hwnd)) return false;
-  ShowWindow(hwnd, static_cast<int>(command));
+  // ShowWindow on another thread's window waits until that thread has shown it.
+  ShowWindowAsync(hwnd, static_cast<int>(command));
   return true;
+}
+
+bool WindowsDesktop::Activate(WindowHandle window) {
+  HWND hwnd = ToHwnd(window);
+  return IsWindow(hwnd) && SetForegroundWindow(hwnd) != FALSE;
+}
+
+bool WindowsDesktop::SendClose(WindowHandle window, int timeoutMs) {
+  HWND hwnd = ToHwnd(window);
+  if (!IsWindow(hwnd)) return false;
+  DWORD_PTR ignored = 0;
+  // SMTO_NORMAL: messages sent to this thread meanwhile (the target's own requests among
+  // them) are still handled, so the two programs cannot deadlock.
+  return SendMessageTimeoutA(hwnd, WM_CLOSE, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG,
+                             static_cast<UINT>(timeoutMs), &ignored) != 0;
 }
 
 }  // namespace hidaway::win32

@@ -3,13 +3,17 @@
 
 namespace hidaway::win32 {
 
-// The desktop's top-level windows through user32.
+// The desktop's top-level windows through user32, with calls that a hung program cannot hold
+// up: IsIconic and GetWindowTextA read what the window server keeps for another process's
+// window, show requests are queued, and the close request has a bounded wait.
 class WindowsDesktop : public Desktop {
  public:
   void TopWindows(std::vector<WindowHandle>& windows) override;
   bool IsMinimised(WindowHandle window) override;
   std::string Title(WindowHandle window, int limit) override;
   bool Show(WindowHandle window, ShowCommand command) override;
+  bool Activate(WindowHandle window) override;
+  bool SendClose(WindowHandle window, int timeoutMs) override;
 };
 
 }  // namespace hidaway::win32

@@ -177,7 +177,8 @@ TEST_F(Watch, ExitAnsweredYesShowsEveryHiddenWindowAgainStillMinimised) {
   ASSERT_TRUE(ClickButton(box->window, IDYES));
   ASSERT_TRUE(app.process().WaitForExit());
 
-  for (HWND w : windows) EXPECT_TRUE(ShownAndMinimised(w)) << WindowText(w);
+  // The requests to show them are queued for their program, which handles them in its own time.
+  for (HWND w : windows) EXPECT_TRUE(WaitUntil([&] { return ShownAndMinimised(w); })) << WindowText(w);
   EXPECT_EQ(CountTrayIcons(), 0) << "every icon went with the program";
 }
 

@@ -37,6 +37,20 @@ bool FakeDesktop::Show(WindowHandle window, ShowCommand command) {
   return true;
 }
 
+bool FakeDesktop::Activate(WindowHandle window) {
+  if (!Exists(window)) return false;
+  foreground = window;
+  return true;
+}
+
+bool FakeDesktop::SendClose(WindowHandle window, int timeoutMs) {
+  closes.push_back({window, timeoutMs});
+  if (!Exists(window)) return false;
+  if (onClose) return onClose(window);
+  Close(window);
+  return true;
+}
+
 WindowHandle FakeDesktop::Add(const std::string& title, bool minimised, WindowHandle handle) {
   if (handle == 0) handle = nextHandle += 0x10;
   windows[handle] = Window{title, minimised, true, {}};

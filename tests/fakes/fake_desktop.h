@@ -25,6 +25,8 @@ class FakeDesktop : public Desktop {
   bool IsMinimised(WindowHandle window) override;
   std::string Title(WindowHandle window, int limit) override;
   bool Show(WindowHandle window, ShowCommand command) override;
+  bool Activate(WindowHandle window) override;
+  bool SendClose(WindowHandle window, int timeoutMs) override;
 
   // Adds a window at the bottom of the Z order and returns its handle.
   WindowHandle Add(const std::string& title, bool minimised, WindowHandle handle = 0);
@@ -41,6 +43,16 @@ class FakeDesktop : public Desktop {
   // Runs at the start of every IsMinimised: lets a test open or close windows while a list
   // of them is being worked through.
   std::function<void(WindowHandle)> beforeIsMinimised;
+
+  WindowHandle foreground = 0;  // the active window, as Activate left it
+  // How a window's program answers the close request: true when it handled it in time. By
+  // default it closes the window.
+  std::function<bool(WindowHandle)> onClose;
+  struct CloseCall {
+    WindowHandle window;
+    int timeoutMs;
+  };
+  std::vector<CloseCall> closes;
 };
 
 class FakeIconFiles : public IconFiles {

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "win32/desktop_adapter.h"
@@ -109,6 +113,107 @@ TEST_F(DesktopAdapter, HidesAMinimisedWindowThatStaysMinimisedAndShowsItAgain) {
   EXPECT_TRUE(desktop.Show(h, ShowCommand::kRestore));
   EXPECT_TRUE(IsWindowVisible(w));
   EXPECT_FALSE(IsIconic(w));
+}
+
+// A window whose thread stops answering on request, as a hung program's window does, until
+// it is woken (or, at the latest, after 30 s).
+class StoppableWindow {
+ public:
+  static constexpr UINT kStop = WM_APP + 1;
+
+  StoppableWindow() : wake_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
+    thread_ = std::thread([this] { Run(); });
+    while (window_.load() == nullptr && !failed_.load()) std::this_thread::yield();
+  }
+  ~StoppableWindow() {
+    Wake();
+    if (window_.load()) PostMessageA(window_.load(), WM_CLOSE, 0, 0);
+    thread_.join();
+    CloseHandle(wake_);
+  }
+  HWND Window() const { return window_.load(); }
+  // Returns once the thread has stopped answering.
+  void Stop() {
+    PostMessageA(Window(), kStop, 0, 0);
+    while (!stopped_.load()) std::this_thread::yield();
+  }
+  void Wake() { SetEvent(wake_); }
+  // Whether the thread woke only because its bound ran out.
+  bool WokeByItself() const { return wokeByItself_.load(); }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND w, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<StoppableWindow*>(GetWindowLongPtrA(w, GWLP_USERDATA));
+    if (message == kStop && self) {
+      self->stopped_ = true;
+      self->wokeByItself_ = WaitForSingleObject(self->wake_, 30000) == WAIT_TIMEOUT;
+      self->stopped_ = false;
+      return 0;
+    }
+    if (message == WM_DESTROY) PostQuitMessage(0);
+    return DefWindowProcA(w, message, wParam, lParam);
+  }
+  void Run() {
+    WNDCLASSA cls{};
+    cls.lpfnWndProc = Proc;
+    cls.hInstance = GetModuleHandleA(nullptr);
+    cls.lpszClassName = "DesktopAdapterStoppable";
+    RegisterClassA(&cls);
+    HWND w = CreateWindowExA(0, cls.lpszClassName, "Stopped - Editor", WS_OVERLAPPEDWINDOW, 10, 10,
+                             200, 100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (!w) {
+      failed_ = true;
+      return;
+    }
+    SetWindowLongPtrA(w, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    ShowWindow(w, SW_SHOWMINNOACTIVE);
+    window_ = w;
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+  }
+
+  HANDLE wake_;
+  std::thread thread_;
+  std::atomic<HWND> window_{nullptr};
+  std::atomic<bool> failed_{false}, stopped_{false}, wokeByItself_{false};
+};
+
+bool PollUntil(const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+TEST_F(DesktopAdapter, AWindowWhoseProgramStoppedAnsweringHoldsUpNoCall) {
+  StoppableWindow stuck;
+  ASSERT_NE(stuck.Window(), nullptr);
+  const WindowHandle h = FromHwnd(stuck.Window());
+  stuck.Stop();
+
+  EXPECT_TRUE(desktop.IsMinimised(h));
+  EXPECT_TRUE(desktop.Show(h, ShowCommand::kHide)) << "queued for the window";
+  EXPECT_TRUE(IsWindowVisible(stuck.Window())) << "its thread has not got to it yet";
+  EXPECT_FALSE(desktop.SendClose(h, 200)) << "the close request gives up";
+  desktop.Activate(h);
+
+  // Woken here, not by its own bound: none of the calls above waited for it.
+  stuck.Wake();
+  EXPECT_TRUE(PollUntil([&] { return !IsWindowVisible(stuck.Window()); })) << "the hide arrives";
+  EXPECT_FALSE(stuck.WokeByItself());
+  EXPECT_TRUE(IsIconic(stuck.Window()));
+}
+
+TEST_F(DesktopAdapter, AnAnsweredCloseRequestReportsSuccess) {
+  StoppableWindow other;
+  ASSERT_NE(other.Window(), nullptr);
+  const HWND w = other.Window();
+  EXPECT_TRUE(desktop.SendClose(FromHwnd(w), 5000));
+  EXPECT_FALSE(IsWindow(w)) << "its program handled the request before the call returned";
+  EXPECT_FALSE(desktop.SendClose(FromHwnd(w), 5000));
+  EXPECT_FALSE(desktop.Activate(FromHwnd(w)));
 }
 
 }  // namespace
