@@ -1,5 +1,8 @@
 #include "app/hidaway.h"
 
+#include "tray/tray_menus.h"
+#include "tray/window_commands.h"
+
 namespace hidaway {
 
 void CenterForm(Form& form, const Screen& screen) {
@@ -8,7 +11,10 @@ void CenterForm(Form& form, const Screen& screen) {
 }
 
 Hidaway::Hidaway(const Ports& ports)
-    : ports_(ports), ownTrayIcon_(std::make_unique<clsTrayIcon>(ports.shell, ports.screen)) {}
+    : ports_(ports),
+      ownTrayIcon_(std::make_unique<clsTrayIcon>(ports.shell, ports.screen)),
+      windowCommands_(std::make_unique<WindowCommands>(*this, ports.desktop, ports.user)),
+      trayMenus_(std::make_unique<TrayMenus>(*this, ports.trayMenus, *windowCommands_)) {}
 
 Hidaway::~Hidaway() = default;
 
@@ -79,8 +85,12 @@ void Hidaway::mnuPopupMenuFormVisible_Click() {
   ports_.window.ShowNormal();
 }
 
-void Hidaway::PicHook0_MouseMove(float x) {
-  if (ownTrayIcon_->TrayEvent(x) == clsTrayIcon::tiLDblClk()) mnuPopupMenuFormVisible_Click();
+void Hidaway::PicHook0_MouseMove(float x) { trayMenus_->PicHook0_MouseMove(x); }
+
+void Hidaway::PicHook1_MouseMove(int slot, float x) { trayMenus_->PicHook1_MouseMove(slot, x); }
+
+void Hidaway::About_Click() {
+  ports_.user.MessageBox(texts::kAboutText, texts::kAppTitle, kMbOk | kMbIconInformation);
 }
 
 void Hidaway::Render() { ports_.window.Render(model_); }

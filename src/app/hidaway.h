@@ -20,6 +20,7 @@
 #include "platform/locale.h"
 #include "platform/options_view.h"
 #include "platform/program_file.h"
+#include "platform/tray_menu_view.h"
 
 namespace hidaway {
 
@@ -37,6 +38,7 @@ struct Ports {
   ProgramFile& program;      // the exe, for the start-with-Windows value
   Locale& locale;            // the decimal separator of the Options label
   OptionsView& optionsView;  // frmOptions
+  TrayMenuView& trayMenus;   // the popups of the tray icons
 };
 
 // The texts the main window shows, in one place.
@@ -45,7 +47,23 @@ inline constexpr const char* kAppTitle = "Hidaway";
 inline constexpr const char* kNeedsTitle =
     "Hidaway needs at least one Program Title to allow Minimizing to the System Tray";
 inline constexpr const char* kQuitQuestion = "Are you sure wish to Quit?";
+inline constexpr const char* kAboutText = "Hidaway\nVersion 1.2.4";
 }  // namespace texts
+
+class TrayMenus;
+class WindowCommands;
+
+// One element of the per-slot control arrays, the receiver window PicHook1(n) or the
+// Activation entry Lineer(n), as it was made for one hidden window.
+struct SlotControl {
+  enum class Kind { kReceiver, kEntry };
+  Kind kind;
+  int slot;
+  WindowHandle window;
+
+  static SlotControl PicHook1(int n, WindowHandle w) { return {Kind::kReceiver, n, w}; }
+  static SlotControl Lineer(int n, WindowHandle w) { return {Kind::kEntry, n, w}; }
+};
 
 // Why the main window is asked to close.
 enum class CloseCause { kUser, kProgram, kSessionEnd, kTaskManager };
@@ -81,6 +99,12 @@ class Hidaway {
   void mnuPopupMenuFormVisible_Click();
   // A mouse event on the program's own tray icon, as its receiver reports it (x in twips).
   void PicHook0_MouseMove(float x);
+  // A mouse event on the tray icon of the hidden window in slot `slot`.
+  void PicHook1_MouseMove(int slot, float x);
+  // Both "&About" entries, the Activation popup's and the Help menu's.
+  void About_Click();
+  // The popups of the tray icons and the commands they give.
+  TrayMenus& Menus() { return *trayMenus_; }
 
   const MainWindowModel& Model() const { return model_; }
   clsTrayIcon& OwnTrayIcon() { return *ownTrayIcon_; }
@@ -144,6 +168,12 @@ class Hidaway {
   const HiddenWindowTable& HiddenWindows() const { return table_; }
   // Slot n's tray icon; null when slot n holds no window.
   clsTrayIcon* TrayIcons(int n);
+  // Whether that element is still there for its window: its slot still holds that window and
+  // the element has not been unloaded.
+  bool ControlExists(const SlotControl& control) const;
+  // Unloads the element. Unloading the Activation entry releases the slot with it (its icon
+  // and receiver too), without resetting an emptied table: RemoveFromMaster does that.
+  void Unload(const SlotControl& control);
   // Test seam and settings hook: the registered titles with their icon specifications.
   void SetRegisteredTitles(std::vector<std::string> titles, std::vector<std::string> specs);
 
@@ -154,6 +184,8 @@ class Hidaway {
   MainWindowModel model_;  // ApplicationsList lives in model_.titles
   std::unique_ptr<clsTrayIcon> ownTrayIcon_;
   AppPicture picture_ = AppPicture::kNotGot;
+  std::unique_ptr<WindowCommands> windowCommands_;
+  std::unique_ptr<TrayMenus> trayMenus_;
 
   // --- settings state (src/settings/) -------------------------------------------------------
   std::vector<std::string> IconSpecs;

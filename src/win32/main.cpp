@@ -10,6 +10,7 @@
 #include "win32/registry_adapter.h"
 #include "win32/shell_adapter.h"
 #include "win32/system_adapters.h"
+#include "win32/tray_menu_view.h"
 #include "win32/user_adapter.h"
 
 using namespace hidaway;
@@ -41,9 +42,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   OptionsDialogView options(instance, screen);
   options.SetOwner(window.Handle());
   timer.Attach(window.Handle());
+  WindowsTrayMenus trayMenus;
+  trayMenus.SetOwner(window.Handle());
 
   Hidaway controller(Ports{shell, screen, user, timer, clock, desktop, registry, icons, window,
-                               program, locale, options});
+                               program, locale, options, trayMenus});
   window.Attach(controller);
   controller.Load();
 

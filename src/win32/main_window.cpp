@@ -304,7 +304,15 @@ LRESULT CALLBACK MainWindowView::ReceiverProc(HWND window, UINT message, WPARAM 
 
 void MainWindowView::ReceiverMouse(HWND receiver, int x) {
   const auto twips = static_cast<float>(x * screen_.TwipsPerPixelX());
-  if (receiver == ownReceiver_) controller_->PicHook0_MouseMove(twips);
+  if (receiver == ownReceiver_) {
+    controller_->PicHook0_MouseMove(twips);
+    return;
+  }
+  // The command this event starts may destroy this very receiver: look it up first.
+  int slot = 0;
+  for (const auto& [n, window] : receivers_)
+    if (window == receiver) slot = n;
+  if (slot != 0) controller_->PicHook1_MouseMove(slot, twips);
 }
 
 LRESULT MainWindowView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -347,6 +355,8 @@ void MainWindowView::Command(int id) {
     case kCmdRefresh:
     case kCmdRefreshMe: controller_->RefreshAll(); break;
     case kCmdSuspend: controller_->mnuSuspend_Click(); break;
+    case kCmdAbout:
+    case kCmdAboutPopup: controller_->About_Click(); break;
     default: break;
   }
 }

@@ -5,6 +5,7 @@
 
 #include "app/hidaway.h"
 #include "platform/forms.h"
+#include "tray/tray_menus.h"
 #include "win32/user_adapter.h"
 
 namespace hidaway::win32 {
@@ -30,11 +31,12 @@ enum CommandId : int {
   kCmdExit = 2005,
   kCmdHelp = 2006,
   kCmdAbout = 2007,
-  kCmdConfigure = 2101,
-  kCmdSuspend = 2102,
-  kCmdRefreshMe = 2103,
-  kCmdAboutPopup = 2104,
-  kCmdExitPopup = 2105,
+  // The Activation popup's fixed entries.
+  kCmdConfigure = kIdConfigure,
+  kCmdSuspend = kIdSuspend,
+  kCmdRefreshMe = kIdRefreshMe,
+  kCmdAboutPopup = kIdAboutPopup,
+  kCmdExitPopup = kIdExitPopup,
 };
 
 inline constexpr const char* kMainWindowClass = "HidawayMain";

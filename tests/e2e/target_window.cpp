@@ -1,10 +1,16 @@
 // Windows of another program for the scenarios to minimise, retitle, restore and close from
 // outside, as they would the windows of any application.
 //
-//   target_window.exe [--minimised] [--repeat N] TITLE...
+//   target_window.exe [--minimised] [--repeat N] [--confirm-close | --hang-on-close] TITLE...
 //
 // Opens one top-level window per TITLE; with --repeat, N windows per TITLE, "%d" in the title
 // standing for 1..N. Ends when its last window is closed.
+//
+// A close request asks "Close this window?" in a box titled "Confirm" with --confirm-close, and
+// makes the program stop answering with --hang-on-close. The message kStopAnswering (WM_APP + 1)
+// posted to any of its windows makes it stop answering too. A program that has stopped answering
+// sets the event "HidawayTarget.Stopped.<pid>" and waits (at most a minute) for someone to set
+// "HidawayTarget.Wake.<pid>"; then it clears the first event and goes on.
 #include <windows.h>
 
 #include <cstdlib>
@@ -13,10 +19,42 @@
 
 namespace {
 
+constexpr UINT kStopAnswering = WM_APP + 1;
+
 int openWindows = 0;
+enum class OnClose { kClose, kConfirm, kHang } onClose = OnClose::kClose;
+
+HANDLE NamedEvent(const char* name) {
+  const std::string full = std::string("HidawayTarget.") + name + "." +
+                           std::to_string(GetCurrentProcessId());
+  return CreateEventA(nullptr, TRUE, FALSE, full.c_str());
+}
+
+void StopAnswering() {
+  static HANDLE stopped = NamedEvent("Stopped");
+  static HANDLE wake = NamedEvent("Wake");
+  SetEvent(stopped);
+  WaitForSingleObject(wake, 60000);
+  ResetEvent(stopped);
+}
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_DESTROY && --openWindows == 0) PostQuitMessage(0);
+  switch (message) {
+    case kStopAnswering:
+      StopAnswering();
+      return 0;
+    case WM_CLOSE:
+      if (onClose == OnClose::kConfirm &&
+          MessageBoxW(window, L"Close this window?", L"Confirm", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return 0;
+      if (onClose == OnClose::kHang) StopAnswering();
+      break;
+    case WM_DESTROY:
+      if (--openWindows == 0) PostQuitMessage(0);
+      break;
+    default:
+      break;
+  }
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -45,6 +83,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     const std::string arg = __argv[i];
     if (arg == "--minimised") {
       minimised = true;
+    } else if (arg == "--confirm-close") {
+      onClose = OnClose::kConfirm;
+    } else if (arg == "--hang-on-close") {
+      onClose = OnClose::kHang;
     } else if (arg == "--repeat" && i + 1 < __argc) {
       repeat = std::atoi(__argv[++i]);
     } else {

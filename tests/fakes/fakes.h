@@ -6,6 +6,7 @@
 #include "fakes/fake_options.h"
 #include "fakes/fake_registry.h"
 #include "fakes/fake_shell.h"
+#include "fakes/fake_tray_menus.h"
 #include "fakes/fake_user.h"
 #include "fakes/fake_window.h"
 
@@ -24,10 +25,11 @@ struct FakePorts {
   FakeProgramFile program;
   FakeLocale locale;
   FakeOptionsView optionsView;
+  FakeTrayMenuView trayMenus;
 
   Ports ports() {
     return Ports{shell, screen, user, timer, clock, desktop, registry, icons, window, program, locale,
-                 optionsView};
+                 optionsView, trayMenus};
   }
 };
 

@@ -1,0 +1,126 @@
+#include "tray/tray_menus.h"
+
+#include "app/hidaway.h"
+#include "tray/window_commands.h"
+
+namespace hidaway {
+
+std::string FirstCharacters(const std::string& text, int count) {
+  std::size_t at = 0;
+  for (int n = 0; n < count && at < text.size(); ++n) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0xC2 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 1;
+    std::size_t k = 1;
+    while (k < length && at + k < text.size() &&
+           (static_cast<unsigned char>(text[at + k]) & 0xC0) == 0x80)
+      ++k;
+    // A sequence broken off early is as many characters as it has bytes.
+    at += k == length ? length : 1;
+  }
+  return text.substr(0, at);
+}
+
+std::string MenuLiteral(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    out += c;
+    if (c == '&') out += '&';
+  }
+  return out;
+}
+
+TrayMenus::TrayMenus(Hidaway& app, TrayMenuView& view, WindowCommands& commands)
+    : app_(app), view_(view), commands_(commands) {}
+
+std::vector<MenuItem> TrayMenus::ActivationMenu() const {
+  std::vector<MenuItem> items{
+      {kIdConfigure, "&Configure", false, false, true},
+      {kIdSuspend, "&Suspend", false, app_.Suspended(), false},
+      {kIdRefreshMe, "&Refresh"},
+      {kIdAboutPopup, "&About"},
+      {kIdExitPopup, "E&xit"},
+  };
+  const std::vector<ActivationEntry> entries = app_.ActivationEntries();
+  if (app_.ActivationSeparatorVisible()) items.push_back({0, "", true});
+  for (const ActivationEntry& entry : entries)
+    items.push_back({kIdLineer + entry.slot, MenuLiteral(entry.caption)});
+  return items;
+}
+
+std::vector<MenuItem> TrayMenus::OperationsMenu() const {
+  const HiddenSlot* slot = app_.HiddenWindows().At(operationSlot_);
+  const std::string title = slot ? slot->caption : "App Title";
+  return {
+      {kIdAppTitle, MenuLiteral(FirstCharacters(title, kAppTitleLength))},
+      {0, "", true},
+      {kIdOp + WindowCommands::kRestore, "&Restore", false, false, true},
+      {kIdOp + WindowCommands::kMaximize, "&Maximize"},
+      {0, "", true},
+      {kIdOp + WindowCommands::kClose, "&Close"},
+  };
+}
+
+void TrayMenus::PicHook0_MouseMove(float x) {
+  const auto code = app_.OwnTrayIcon().TrayEvent(x);
+  if (code == clsTrayIcon::tiLDblClk()) {
+    app_.mnuPopupMenuFormVisible_Click();
+  } else if (code == clsTrayIcon::tiRButUp()) {
+    shown_ = app_.ActivationEntries();
+    const int chosen = view_.Popup(ActivationMenu());
+    Choose(chosen);
+    shown_.clear();
+  }
+}
+
+void TrayMenus::PicHook1_MouseMove(int slot, float x) {
+  clsTrayIcon* icon = app_.TrayIcons(slot);
+  if (icon == nullptr) return;
+  const auto code = icon->TrayEvent(x);
+  if (code != clsTrayIcon::tiLDblClk() && code != clsTrayIcon::tiRButUp()) return;
+  operationSlot_ = slot;
+  const HiddenSlot* hidden = app_.HiddenWindows().At(slot);
+  operationWindow_ = hidden ? hidden->handle : 0;
+  if (code == clsTrayIcon::tiLDblClk()) {
+    Op_Click(WindowCommands::kRestore);
+  } else {
+    Choose(view_.Popup(OperationsMenu()));
+  }
+}
+
+int TrayMenus::SlotNow(int slot, WindowHandle window) const {
+  const HiddenSlot* now = app_.HiddenWindows().At(slot);
+  if (now != nullptr && now->handle == window) return slot;
+  return window == 0 ? 0 : app_.HiddenWindows().SlotOf(window);
+}
+
+void TrayMenus::Op_Click(int k) {
+  // Ticks run while the popup is open: the window may have moved to another slot since.
+  operationSlot_ = SlotNow(operationSlot_, operationWindow_);
+  commands_.Op_Click(k, operationSlot_);
+}
+
+void TrayMenus::Lineer_Click(int n) { commands_.Restore(n); }
+
+void TrayMenus::Choose(int id) {
+  switch (id) {
+    case kIdConfigure: app_.mnuPopupMenuFormVisible_Click(); return;
+    case kIdSuspend: app_.mnuSuspend_Click(); return;
+    case kIdRefreshMe: app_.RefreshAll(); return;
+    case kIdAboutPopup: app_.About_Click(); return;
+    case kIdExitPopup: app_.Exit_Click(); return;
+    default: break;
+  }
+  if (id >= kIdOp && id < kIdOp + 4) {
+    Op_Click(id - kIdOp);
+  } else if (id > kIdLineer) {
+    // The entry stands for the window it listed when the popup opened.
+    for (const ActivationEntry& entry : shown_) {
+      if (entry.slot != id - kIdLineer) continue;
+      if (const int slot = SlotNow(entry.slot, entry.handle)) Lineer_Click(slot);
+      return;
+    }
+  }
+}
+
+}  // namespace hidaway

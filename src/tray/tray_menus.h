@@ -1,0 +1,67 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/tray_menu_view.h"
+#include "platform/types.h"
+#include "watch/hidden_window_table.h"
+
+namespace hidaway {
+
+class Hidaway;
+class WindowCommands;
+
+// Command ids of the popup menus' entries. The fixed Activation entries share theirs with the
+// main window's WM_COMMAND ids.
+inline constexpr int kIdConfigure = 2101;
+inline constexpr int kIdSuspend = 2102;
+inline constexpr int kIdRefreshMe = 2103;
+inline constexpr int kIdAboutPopup = 2104;
+inline constexpr int kIdExitPopup = 2105;
+inline constexpr int kIdAppTitle = 2200;
+inline constexpr int kIdOp = 2210;        // Op(k) is kIdOp + k
+inline constexpr int kIdLineer = 0x4000;  // Lineer(n) is kIdLineer + n
+
+// The first `count` characters of a UTF-8 text (a character is never cut in two; a byte
+// that is not valid UTF-8 counts as one character).
+std::string FirstCharacters(const std::string& text, int count);
+// A text shown as it is in a menu: "&" does not mark an access key.
+std::string MenuLiteral(const std::string& text);
+
+// The two popups of the notification-area icons: the Activation menu on the program's own
+// icon and the Operations menu on a hidden window's icon.
+class TrayMenus {
+ public:
+  static constexpr int kAppTitleLength = 15;
+
+  TrayMenus(Hidaway& app, TrayMenuView& view, WindowCommands& commands);
+
+  // A mouse event on the program's own icon (x: the callback's message in twips).
+  void PicHook0_MouseMove(float x);
+  // A mouse event on the icon of the hidden window in slot `slot`.
+  void PicHook1_MouseMove(int slot, float x);
+  // Operations entry Op(k), acting on OperationSlot.
+  void Op_Click(int k);
+  // Activation entry Lineer(n).
+  void Lineer_Click(int n);
+
+  // The slot whose icon was last double-clicked or right-clicked.
+  int OperationSlot() const { return operationSlot_; }
+  // The popups as they would show now.
+  std::vector<MenuItem> ActivationMenu() const;
+  std::vector<MenuItem> OperationsMenu() const;
+
+ private:
+  void Choose(int id);
+  // The slot that now holds `window`: the table may have changed while a popup was open.
+  int SlotNow(int slot, WindowHandle window) const;
+
+  Hidaway& app_;
+  TrayMenuView& view_;
+  WindowCommands& commands_;
+  int operationSlot_ = 0;
+  WindowHandle operationWindow_ = 0;     // the window in OperationSlot when it was set
+  std::vector<ActivationEntry> shown_;   // the hidden windows the open Activation popup lists
+};
+
+}  // namespace hidaway

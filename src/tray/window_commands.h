@@ -1,0 +1,39 @@
+#pragma once
+#include "platform/desktop.h"
+#include "platform/types.h"
+#include "platform/user.h"
+
+namespace hidaway {
+
+class Hidaway;
+
+// The commands that give a hidden window back from the tray: restore, maximise and close.
+// Each shows the window through the window system, takes away its tray icon and Activation
+// entry, and releases its slot; a step that fails is skipped and the next one runs.
+class WindowCommands {
+ public:
+  // The Operations entries Op(k).
+  enum Operation : int { kRestore = 0, kMaximize = 1, kClose = 3 };
+  // How long "&Close" waits for the window's program to handle the close request.
+  static constexpr int kCloseWaitMs = 5000;
+
+  WindowCommands(Hidaway& app, Desktop& desktop, User& user);
+
+  // Restores the window of slot i, makes it the active window, then releases the slot.
+  // Pending messages run twice in its middle, with the watch told to keep its hands off.
+  void Restore(int i);
+  // Operations entry Op(k) on slot s.
+  void Op_Click(int k, int s);
+
+ private:
+  // Takes away slot s's icon, receiver and Activation entry, each only if it still exists
+  // and still belongs to window h.
+  void UnloadSlot(int s, WindowHandle h);
+  WindowHandle HandleOf(int slot) const;
+
+  Hidaway& app_;
+  Desktop& desktop_;
+  User& user_;
+};
+
+}  // namespace hidaway

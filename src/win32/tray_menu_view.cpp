@@ -1,0 +1,48 @@
+#include "win32/tray_menu_view.h"
+
+namespace hidaway::win32 {
+
+namespace {
+
+class PopupMenu {
+ public:
+  PopupMenu() : menu_(CreatePopupMenu()) {}
+  ~PopupMenu() {
+    if (menu_) DestroyMenu(menu_);
+  }
+  PopupMenu(const PopupMenu&) = delete;
+  PopupMenu& operator=(const PopupMenu&) = delete;
+  HMENU get() const { return menu_; }
+
+ private:
+  HMENU menu_;
+};
+
+}  // namespace
+
+int WindowsTrayMenus::Popup(const std::vector<MenuItem>& items) {
+  PopupMenu menu;
+  if (!menu.get()) return 0;
+  for (const MenuItem& item : items) {
+    if (item.separator) {
+      AppendMenuA(menu.get(), MF_SEPARATOR, 0, nullptr);
+      continue;
+    }
+    const UINT flags = MF_STRING | (item.checked ? MF_CHECKED : MF_UNCHECKED);
+    AppendMenuA(menu.get(), flags, static_cast<UINT_PTR>(item.id), item.caption.c_str());
+    if (item.isDefault) SetMenuDefaultItem(menu.get(), static_cast<UINT>(item.id), FALSE);
+  }
+
+  POINT at{};
+  GetCursorPos(&at);
+  // The owner must be the foreground window while the menu is up, or a click elsewhere would
+  // leave the menu open; and the message posted afterwards lets the menu go away at once.
+  SetForegroundWindow(owner_);
+  const int chosen = static_cast<int>(TrackPopupMenu(
+      menu.get(), TPM_RIGHTALIGN | TPM_LEFTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0,
+      owner_, nullptr));
+  PostMessageA(owner_, WM_NULL, 0, 0);
+  return chosen;
+}
+
+}  // namespace hidaway::win32

@@ -1,0 +1,380 @@
+// The tray icons' popups and the commands that give hidden windows back.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tray/tray_menus.h"
+#include "tray/window_commands.h"
+#include "watch_fixture.h"
+
+namespace hidaway {
+namespace {
+
+using fakes::FakeTrayMenuView;
+using testing::WatchFixture;
+
+constexpr int kLeftDoubleClick = 515, kRightDown = 516, kRightUp = 517;
+
+class TrayMenusTest : public WatchFixture {
+ protected:
+  void SetUp() override { Register({{"editor", "003:" + std::string(kShell32)}}); }
+
+  // Hides the windows with these titles, in this order, at one tick.
+  std::vector<WindowHandle> HideWindows(const std::vector<std::string>& titles) {
+    std::vector<WindowHandle> windows;
+    for (const std::string& t : titles) windows.push_back(fake.desktop.Add(t, true));
+    app.Timer1_Timer();
+    return windows;
+  }
+  float Twips(int message) const {
+    return static_cast<float>(message * fake.screen.twipsPerPixel);
+  }
+  void OwnIcon(int message) { app.PicHook0_MouseMove(Twips(message)); }
+  void SlotIconEvent(int slot, int message) { app.PicHook1_MouseMove(slot, Twips(message)); }
+  std::vector<std::string> Captions(const std::vector<MenuItem>& items) {
+    std::vector<std::string> out;
+    for (const MenuItem& i : items) out.push_back(i.separator ? "-" : i.caption);
+    return out;
+  }
+  TrayMenus& menus() { return app.Menus(); }
+  FakeTrayMenuView& view() { return fake.trayMenus; }
+};
+
+TEST_F(TrayMenusTest, OwnIconOpensTheActivationPopupOnlyWhenTheRightButtonIsReleased) {
+  for (int message : {512, 513, 514, kRightDown, 518}) OwnIcon(message);
+  EXPECT_TRUE(view().popups.empty());
+  EXPECT_FALSE(fake.window.visible);
+
+  OwnIcon(kRightUp);
+  ASSERT_EQ(view().popups.size(), 1u);
+  const std::vector<MenuItem>& menu = view().popups[0];
+  EXPECT_EQ(Captions(menu),
+            (std::vector<std::string>{"&Configure", "&Suspend", "&Refresh", "&About", "E&xit"}))
+      << "no separator while nothing is hidden";
+  EXPECT_TRUE(menu[0].isDefault);
+  EXPECT_FALSE(menu[1].checked);
+
+  // Two hidden windows, one with "&" in its title; suspended.
+  const auto w = HideWindows({"Tom & Jerry - Editor", "B - Editor"});
+  app.mnuSuspend_Click();
+  OwnIcon(kRightUp);
+  const std::vector<MenuItem>& full = view().popups.back();
+  EXPECT_EQ(Captions(full), (std::vector<std::string>{"&Configure", "&Suspend", "&Refresh", "&About",
+                                                      "E&xit", "-", "Tom && Jerry - Editor",
+                                                      "B - Editor"}));
+  EXPECT_TRUE(full[1].checked);
+  EXPECT_EQ(full[6].id, kIdLineer + 1);
+  EXPECT_EQ(full[7].id, kIdLineer + 2);
+  for (std::size_t k = 1; k < full.size(); ++k) EXPECT_FALSE(full[k].isDefault);
+}
+
+TEST_F(TrayMenusTest, TheFixedActivationEntriesDoWhatTheirMenuCommandsDo) {
+  HideWindows({"A - Editor"});
+  struct Case {
+    std::string entry;
+    std::function<bool()> done;
+  };
+  const std::vector<Case> cases{
+      {"&Configure", [&] { return fake.window.visible && fake.window.listed; }},
+      {"&Refresh", [&] { return app.ActivationEntries().empty() && fake.timer.interval == 1; }},
+      {"&Suspend", [&] { return app.Suspended() && !fake.timer.enabled; }},
+      {"&Suspend", [&] { return !app.Suspended() && fake.timer.enabled && fake.timer.interval == 1; }},
+      {"&About", [&] {
+         return !fake.user.boxes.empty() && fake.user.boxes.back().text == "Hidaway\nVersion 1.2.4" &&
+                fake.user.boxes.back().title == "Hidaway";
+       }},
+      {"E&xit", [&] {
+         return !fake.user.boxes.empty() &&
+                fake.user.boxes.back().text == "Are you sure wish to Quit?" && fake.window.ended;
+       }},
+  };
+  for (const Case& c : cases) {
+    fake.timer.interval = 3000;
+    view().ChooseEntry(c.entry);
+    OwnIcon(kRightUp);
+    EXPECT_TRUE(c.done()) << c.entry;
+  }
+}
+
+TEST_F(TrayMenusTest, BothAboutEntriesShowTheSameBox) {
+  view().ChooseEntry("&About");
+  OwnIcon(kRightUp);
+  app.About_Click();  // the Help menu's
+  ASSERT_EQ(fake.user.boxes.size(), 2u);
+  EXPECT_EQ(fake.user.boxes[0].text, fake.user.boxes[1].text);
+  EXPECT_EQ(fake.user.boxes[0].style, fake.user.boxes[1].style);
+}
+
+TEST(FirstCharacters, CutsBetweenCharactersNeverInsideOne) {
+  struct Case {
+    std::string text;
+    std::string first15;
+  };
+  const std::vector<Case> cases{
+      {"Notes", "Notes"},
+      {"Seven 7", "Seven 7"},
+      {"1234567890ABCDE", "1234567890ABCDE"},
+      {"1234567890ABCDEFGHIJKLMNOPQRSTUVWXYZ abcd", "1234567890ABCDE"},
+      // Greek: two bytes a character.
+      {"\xCE\x91\xCE\xB2\xCE\xB3\xCE\xB4\xCE\xB5\xCE\xB6\xCE\xB7\xCE\xB8\xCE\xB9\xCE\xBA\xCE\xBB"
+       "\xCE\xBC\xCE\xBD\xCE\xBE\xCE\xBF\xCF\x80\xCF\x81",
+       "\xCE\x91\xCE\xB2\xCE\xB3\xCE\xB4\xCE\xB5\xCE\xB6\xCE\xB7\xCE\xB8\xCE\xB9\xCE\xBA\xCE\xBB"
+       "\xCE\xBC\xCE\xBD\xCE\xBE\xCE\xBF"},
+      // Chinese: three bytes a character (a 16-character title of the same character).
+      {[] { std::string s; for (int i = 0; i < 16; ++i) s += "\xE4\xB8\xAD"; return s; }(),
+       [] { std::string s; for (int i = 0; i < 15; ++i) s += "\xE4\xB8\xAD"; return s; }()},
+      // Four bytes outside the basic plane, after 14 plain characters.
+      {"12345678901234\xF0\x9F\x98\x80xyz", "12345678901234\xF0\x9F\x98\x80"},
+      // Bytes that are not UTF-8 count one each.
+      {"\xFF\xFE" "3456789012345678", "\xFF\xFE" "3456789012345"},
+      {"12345678901234\xE4\xB8", "12345678901234\xE4"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FirstCharacters(c.text, 15), c.first15) << c.text;
+}
+
+TEST_F(TrayMenusTest, AHiddenWindowsIconOpensTheOperationsPopupWithTheFirstFifteenCharactersOfItsTitle) {
+  Register({{"e", "003:" + std::string(kShell32)}});
+  HideWindows({"Seven E", "0123456789 editor and more than fifteen", "R&D editor notes"});
+  ASSERT_EQ(Slots(), (std::vector<int>{1, 2, 3}));
+
+  for (int message : {512, 513, 514, kRightDown, 518}) SlotIconEvent(2, message);
+  EXPECT_TRUE(view().popups.empty());
+  EXPECT_EQ(menus().OperationSlot(), 0);
+
+  SlotIconEvent(2, kRightUp);
+  EXPECT_EQ(menus().OperationSlot(), 2);
+  ASSERT_EQ(view().popups.size(), 1u);
+  EXPECT_EQ(Captions(view().popups[0]), (std::vector<std::string>{"0123456789 edit", "-", "&Restore",
+                                                                  "&Maximize", "-", "&Close"}));
+  EXPECT_TRUE(view().popups[0][2].isDefault);
+  SlotIconEvent(1, kRightUp);
+  EXPECT_EQ(view().popups.back()[0].caption, "Seven E");
+  SlotIconEvent(3, kRightUp);
+  EXPECT_EQ(view().popups.back()[0].caption, "R&&D editor note") << "an & is shown as it is";
+  EXPECT_EQ(Slots(), (std::vector<int>{1, 2, 3})) << "dismissed: nothing happens";
+}
+
+TEST_F(TrayMenusTest, RestoreShowsAndActivatesFirstAndTakesTheIconAndEntryAwayLast) {
+  const auto w = HideWindows({"A - Editor", "B - Editor"});
+  const WindowHandle a = w[0], b = w[1];
+  const IconHandle bIcon = SlotIcon(2)->icon;
+  int pumps = 0;
+  fake.user.pendingMessages = [&] {
+    ++pumps;
+    EXPECT_TRUE(app.WatchBusy());
+    if (pumps == 1) {
+      // Shown and restored, not yet active, still in the table with its icon.
+      EXPECT_EQ(fake.desktop[b].shows,
+                (std::vector<ShowCommand>{ShowCommand::kHide, ShowCommand::kShow, ShowCommand::kRestore}));
+      EXPECT_NE(fake.desktop.foreground, b);
+      EXPECT_NE(SlotIcon(2), nullptr);
+      // A tick that comes due here leaves the restored window to the command.
+      app.Timer1_Timer();
+      EXPECT_TRUE(app.HiddenWindows().Contains(b));
+      EXPECT_EQ(fake.desktop[b].shows.size(), 3u);
+    } else {
+      EXPECT_EQ(fake.desktop.foreground, b);
+      EXPECT_FALSE(app.HiddenWindows().Contains(b));
+    }
+  };
+  view().ChooseEntry("B - Editor");
+  OwnIcon(kRightUp);
+  fake.user.pendingMessages = nullptr;
+
+  EXPECT_EQ(pumps, 2);
+  EXPECT_FALSE(app.WatchBusy());
+  EXPECT_EQ(fake.desktop.foreground, b);
+  EXPECT_TRUE(fake.desktop[b].visible);
+  EXPECT_FALSE(fake.desktop[b].minimised);
+  EXPECT_EQ(SlotIcon(2), nullptr);
+  EXPECT_FALSE(fake.icons.live.at(bIcon));
+  EXPECT_EQ(app.ActivationEntries(), (std::vector<ActivationEntry>{{1, "A - Editor", a}}));
+  EXPECT_TRUE(Hidden(a));
+  EXPECT_EQ(fake.window.receivers.count(2), 0u);
+}
+
+TEST_F(TrayMenusTest, RestoringTheLastHiddenWindowResetsTheTable) {
+  const auto w = HideWindows({"A - Editor"});
+  SlotIconEvent(1, kLeftDoubleClick);
+  EXPECT_EQ(menus().OperationSlot(), 1);
+  EXPECT_TRUE(view().popups.empty());
+  EXPECT_EQ(fake.desktop.foreground, w[0]);
+  ExpectEmptyTable();
+  OwnIcon(kRightUp);
+  EXPECT_EQ(view().popups.back().size(), 5u) << "the separator has gone";
+
+  const WindowHandle next = HideWindows({"N - Editor"})[0];
+  EXPECT_EQ(app.ActivationEntries(), (std::vector<ActivationEntry>{{1, "N - Editor", next}}));
+}
+
+TEST_F(TrayMenusTest, MaximizeAndCloseTakeTheIconAndEntryAwayBeforeActingOnTheWindow) {
+  const auto w = HideWindows({"A - Editor", "B - Editor"});
+  const WindowHandle a = w[0], b = w[1];
+  // Both are checked at the first call on the window.
+  bool checked = false;
+  auto slotAlreadyGone = [&](WindowHandle h, int slot) {
+    if (checked) return;
+    checked = true;
+    EXPECT_TRUE(app.WatchBusy());
+    EXPECT_EQ(SlotIcon(slot), nullptr);
+    EXPECT_EQ(fake.window.receivers.count(slot), 0u);
+    for (const ActivationEntry& e : app.ActivationEntries()) EXPECT_NE(e.handle, h);
+  };
+  fake.desktop.beforeShow = [&](WindowHandle h, ShowCommand) { slotAlreadyGone(h, h == a ? 1 : 2); };
+
+  view().ChooseEntry("&Maximize");
+  SlotIconEvent(1, kRightUp);
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(fake.desktop[a].shows, (std::vector<ShowCommand>{ShowCommand::kHide, ShowCommand::kShow,
+                                                             ShowCommand::kMaximize}));
+  EXPECT_FALSE(app.WatchBusy());
+  EXPECT_EQ(Slots(), (std::vector<int>{2}));
+  EXPECT_TRUE(fake.desktop.closes.empty());
+
+  // Close restores before it asks the window to close; the program closes it.
+  checked = false;
+  bool restoredBeforeClose = false;
+  fake.desktop.onClose = [&](WindowHandle h) {
+    restoredBeforeClose = fake.desktop[h].shows.back() == ShowCommand::kRestore;
+    fake.desktop.Close(h);
+    return true;
+  };
+  view().ChooseEntry("&Close");
+  SlotIconEvent(2, kRightUp);
+  EXPECT_TRUE(checked);
+  EXPECT_TRUE(restoredBeforeClose);
+  ASSERT_EQ(fake.desktop.closes.size(), 1u);
+  EXPECT_EQ(fake.desktop.closes[0].window, b);
+  EXPECT_EQ(fake.desktop.closes[0].timeoutMs, 5000);
+  EXPECT_FALSE(fake.desktop.Exists(b));
+  ExpectEmptyTable();
+}
+
+TEST_F(TrayMenusTest, ACloseThatIsCancelledOrNeverAnsweredStillReleasesTheSlot) {
+  const auto w = HideWindows({"Asks - Editor", "Hangs - Editor"});
+  // The first program asks its user, who cancels; the second does not answer in time.
+  fake.desktop.onClose = [&](WindowHandle h) { return h == w[0]; };
+  view().ChooseEntry("&Close");
+  SlotIconEvent(1, kRightUp);
+  SlotIconEvent(2, kRightUp);
+  EXPECT_EQ(fake.desktop.closes.size(), 2u);
+  for (WindowHandle h : w) {
+    EXPECT_TRUE(fake.desktop[h].visible);
+    EXPECT_FALSE(fake.desktop[h].minimised) << "left restored on screen";
+  }
+  EXPECT_FALSE(app.WatchBusy());
+  ExpectEmptyTable();
+}
+
+TEST_F(TrayMenusTest, AWindowDestroyedWhileHiddenIsNotShownButItsSlotIsReleased) {
+  const auto w = HideWindows({"A - Editor", "B - Editor", "C - Editor"});
+  for (WindowHandle h : w) fake.desktop.Close(h);
+  view().ChooseEntry("&Maximize");
+  SlotIconEvent(2, kRightUp);
+  view().ChooseEntry("&Close");
+  SlotIconEvent(3, kRightUp);
+  SlotIconEvent(1, kLeftDoubleClick);
+  EXPECT_EQ(fake.desktop.foreground, 0u);
+  ExpectEmptyTable();
+}
+
+TEST_F(TrayMenusTest, TheCommandsActOnTheWindowTheUserChoseEvenAfterTheTableWasRenumbered) {
+  const WindowHandle a = HideWindows({"A - Editor"})[0];
+  const WindowHandle b = fake.desktop.Add("B - Editor", false);
+  // While the popup is open, a's program restores it and a tick releases it, emptying the
+  // table; b is minimised and the next tick hides it into slot 1.
+  auto renumber = [&] {
+    fake.desktop[a].minimised = false;
+    app.Timer1_Timer();
+    fake.desktop[b].minimised = true;
+    app.Timer1_Timer();
+    EXPECT_EQ(app.ActivationEntries(), (std::vector<ActivationEntry>{{1, "B - Editor", b}}));
+  };
+  view().choose = [&](const std::vector<MenuItem>& items) {
+    renumber();
+    return FakeTrayMenuView::IdOf(items, "A - Editor");
+  };
+  OwnIcon(kRightUp);
+  EXPECT_TRUE(Hidden(b)) << "b was not chosen";
+  EXPECT_EQ(Slots(), (std::vector<int>{1}));
+
+  // The same with the Operations popup, on a's icon: b keeps its slot.
+  fake.desktop[b].minimised = false;
+  app.Timer1_Timer();
+  fake.desktop[a].minimised = true;
+  fake.desktop[b].minimised = false;
+  app.Timer1_Timer();
+  ASSERT_EQ(app.ActivationEntries(), (std::vector<ActivationEntry>{{1, "A - Editor", a}}));
+  view().choose = [&](const std::vector<MenuItem>& items) {
+    renumber();
+    return FakeTrayMenuView::IdOf(items, "&Maximize");
+  };
+  SlotIconEvent(1, kRightUp);
+  EXPECT_TRUE(Hidden(b));
+  EXPECT_EQ(Slots(), (std::vector<int>{1}));
+  EXPECT_FALSE(app.WatchBusy());
+}
+
+TEST_F(TrayMenusTest, ARestoreLeavesASlotThatChangedHandsWhileMessagesRanAlone) {
+  const auto w = HideWindows({"A - Editor"});
+  const WindowHandle b = fake.desktop.Add("B - Editor", false);
+  // While the restore lets messages run, the user refreshes and b is minimised: b takes slot 1.
+  bool once = false;
+  fake.user.pendingMessages = [&] {
+    if (once) return;
+    once = true;
+    app.RefreshAll();
+    fake.desktop[b].minimised = true;
+    app.Timer1_Timer();
+  };
+  menus().Lineer_Click(1);
+  fake.user.pendingMessages = nullptr;
+  EXPECT_FALSE(fake.desktop[w[0]].minimised);
+  EXPECT_EQ(app.ActivationEntries(), (std::vector<ActivationEntry>{{1, "B - Editor", b}}));
+  EXPECT_NE(SlotIcon(1), nullptr);
+  EXPECT_TRUE(Hidden(b));
+}
+
+TEST_F(TrayMenusTest, ControlExistsOnlyForAnElementStillThereForItsWindow) {
+  const auto w = HideWindows({"A - Editor", "B - Editor"});
+  const WindowHandle a = w[0];
+  EXPECT_TRUE(app.ControlExists(SlotControl::PicHook1(1, a)));
+  EXPECT_TRUE(app.ControlExists(SlotControl::Lineer(1, a)));
+  EXPECT_FALSE(app.ControlExists(SlotControl::Lineer(1, w[1])));
+  EXPECT_FALSE(app.ControlExists(SlotControl::Lineer(7, a)));
+
+  app.Unload(SlotControl::PicHook1(1, a));
+  EXPECT_FALSE(app.ControlExists(SlotControl::PicHook1(1, a)));
+  EXPECT_TRUE(app.ControlExists(SlotControl::Lineer(1, a)));
+  app.Unload(SlotControl::PicHook1(1, a));  // not twice
+  EXPECT_EQ(fake.window.receivers.count(1), 0u);
+
+  app.Unload(SlotControl::Lineer(1, a));
+  EXPECT_FALSE(app.ControlExists(SlotControl::Lineer(1, a)));
+  EXPECT_EQ(Slots(), (std::vector<int>{2}));
+  app.ReleaseSlot(2);
+  EXPECT_FALSE(app.ControlExists(SlotControl::PicHook1(2, w[1])));
+  EXPECT_FALSE(app.ControlExists(SlotControl::Lineer(2, w[1])));
+  ExpectEmptyTable();
+}
+
+TEST_F(TrayMenusTest, ACommandInsideAnotherLeavesTheWatchBusyUntilTheOuterOneEnds) {
+  const auto w = HideWindows({"A - Editor", "B - Editor"});
+  bool nested = false;
+  fake.user.pendingMessages = [&] {
+    if (nested) return;
+    nested = true;
+    SlotIconEvent(2, kLeftDoubleClick);
+    EXPECT_TRUE(app.WatchBusy()) << "the outer restore is still running";
+  };
+  SlotIconEvent(1, kLeftDoubleClick);
+  fake.user.pendingMessages = nullptr;
+  EXPECT_TRUE(nested);
+  EXPECT_FALSE(app.WatchBusy());
+  ExpectEmptyTable();
+  for (WindowHandle h : w) EXPECT_FALSE(fake.desktop[h].minimised);
+}
+
+}  // namespace
+}  // namespace hidaway
