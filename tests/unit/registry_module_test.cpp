@@ -84,6 +84,8 @@ TEST_F(RegistryModuleTest, WritesTextWithoutTerminatorNumbersAsDigitsAndDwordsAs
   RegWriteValue(registry, kHkeyCurrentUser, kKey, "Minus", std::int32_t{-2}, 4);
   RegWriteValue(registry, kHkeyCurrentUser, kKey, "DwordText", std::string("300"), 4);
   RegWriteValue(registry, kHkeyCurrentUser, kKey, "DwordNoNumber", std::string("x"), 4);
+  // Too close to zero for a double is still a number: zero.
+  RegWriteValue(registry, kHkeyCurrentUser, kKey, "DwordTiny", std::string("1e-400"), 4);
   RegWriteValue(registry, kHkeyCurrentUser, kKey, "Binary", std::string("abc"), 3);
 
   const struct {
@@ -98,6 +100,7 @@ TEST_F(RegistryModuleTest, WritesTextWithoutTerminatorNumbersAsDigitsAndDwordsAs
       {"Dword", kRegDword, Bytes{4, 3, 2, 1}},
       {"Minus", kRegDword, Bytes{0xFE, 0xFF, 0xFF, 0xFF}},
       {"DwordText", kRegDword, Bytes{0x2C, 1, 0, 0}},
+      {"DwordTiny", kRegDword, Bytes{0, 0, 0, 0}},
   };
   for (const auto& e : expected) {
     const auto* v = registry.Get(kPath, e.name);
