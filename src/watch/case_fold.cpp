@@ -1,5 +1,6 @@
 #include "watch/case_fold.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -7,29 +8,15 @@ namespace hidaway {
 
 namespace {
 
-// Pairs laid out upper, lower, upper, lower...: the lower one is the member of `parity`.
-constexpr bool InPairRange(char32_t c, char32_t first, char32_t last, unsigned parity) {
-  return c >= first && c <= last && (c & 1u) == parity;
-}
-
-struct Single {
-  char32_t from;
-  char32_t to;
+// Unicode's simple upper-case mappings outside ASCII, in runs sorted by their first code point.
+struct CaseRun {
+  char32_t first;
+  char32_t last;
+  std::int32_t delta;
+  std::uint32_t step;  // 1: every code point of the run; 2: every other one (upper/lower pairs)
 };
-
-// Letters whose upper case lies elsewhere than next door.
-constexpr Single kSingles[] = {
-    {0x00B5, 0x039C}, {0x00FF, 0x0178}, {0x0131, 0x0049}, {0x017F, 0x0053}, {0x0180, 0x0243},
-    {0x0183, 0x0182}, {0x0185, 0x0184}, {0x0188, 0x0187}, {0x018C, 0x018B}, {0x0192, 0x0191},
-    {0x0195, 0x01F6}, {0x0199, 0x0198}, {0x019A, 0x023D}, {0x019E, 0x0220}, {0x01A1, 0x01A0},
-    {0x01A3, 0x01A2}, {0x01A5, 0x01A4}, {0x01A8, 0x01A7}, {0x01AD, 0x01AC}, {0x01B0, 0x01AF},
-    {0x01B4, 0x01B3}, {0x01B6, 0x01B5}, {0x01B9, 0x01B8}, {0x01BD, 0x01BC}, {0x01BF, 0x01F7},
-    {0x01C5, 0x01C4}, {0x01C6, 0x01C4}, {0x01C8, 0x01C7}, {0x01C9, 0x01C7}, {0x01CB, 0x01CA},
-    {0x01CC, 0x01CA}, {0x01DD, 0x018E}, {0x01F2, 0x01F1}, {0x01F3, 0x01F1}, {0x01F5, 0x01F4},
-    {0x03AC, 0x0386}, {0x03C2, 0x03A3}, {0x03CC, 0x038C}, {0x03D0, 0x0392}, {0x03D1, 0x0398},
-    {0x03D5, 0x03A6}, {0x03D6, 0x03A0}, {0x03D7, 0x03CF}, {0x03F0, 0x039A}, {0x03F1, 0x03A1},
-    {0x03F2, 0x03F9}, {0x03F3, 0x037F}, {0x03F5, 0x0395}, {0x03F8, 0x03F7}, {0x03FB, 0x03FA},
-    {0x04CF, 0x04C0}, {0x1E9B, 0x1E60},
+constexpr CaseRun kUpperRuns[] = {
+#include "watch/case_table.inc"
 };
 
 // Upper-case bytes for ASCII; the other bytes map to themselves.
@@ -97,35 +84,13 @@ int EncodeUtf8(char32_t c, char (&out)[4]) {
 
 char32_t UpperCaseOf(char32_t c) {
   if (c < 0x80) return static_cast<unsigned char>(kAscii[c]);
-  // Latin-1
-  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;
-  // Latin Extended-A and -B
-  if (InPairRange(c, 0x0100, 0x012F, 1) || InPairRange(c, 0x0132, 0x0137, 1) ||
-      InPairRange(c, 0x0139, 0x0148, 0) || InPairRange(c, 0x014A, 0x0177, 1) ||
-      InPairRange(c, 0x0179, 0x017E, 0) || InPairRange(c, 0x01CD, 0x01DC, 0) ||
-      InPairRange(c, 0x01DE, 0x01EF, 1) || InPairRange(c, 0x01F8, 0x021F, 1) ||
-      InPairRange(c, 0x0222, 0x0233, 1))
-    return c - 1;
-  // Greek
-  if (c >= 0x03AD && c <= 0x03AF) return c - 0x25;
-  if ((c >= 0x03B1 && c <= 0x03C1) || (c >= 0x03C3 && c <= 0x03CB)) return c - 0x20;
-  if (c == 0x03CD || c == 0x03CE) return c - 0x3F;
-  if (InPairRange(c, 0x03D8, 0x03EF, 1)) return c - 1;
-  // Cyrillic
-  if (c >= 0x0430 && c <= 0x044F) return c - 0x20;
-  if (c >= 0x0450 && c <= 0x045F) return c - 0x50;
-  if (InPairRange(c, 0x0460, 0x0481, 1) || InPairRange(c, 0x048A, 0x04BF, 1) ||
-      InPairRange(c, 0x04C1, 0x04CE, 0) || InPairRange(c, 0x04D0, 0x052F, 1))
-    return c - 1;
-  // Armenian
-  if (c >= 0x0561 && c <= 0x0586) return c - 0x30;
-  // Latin Extended Additional
-  if (InPairRange(c, 0x1E00, 0x1E95, 1) || InPairRange(c, 0x1EA0, 0x1EFF, 1)) return c - 1;
-  // Full-width Latin
-  if (c >= 0xFF41 && c <= 0xFF5A) return c - 0x20;
-  for (const Single& s : kSingles)
-    if (s.from == c) return s.to;
-  return c;
+  // The last run that starts at or before c.
+  const CaseRun* run = std::upper_bound(std::begin(kUpperRuns), std::end(kUpperRuns), c,
+                                        [](char32_t code, const CaseRun& r) { return code < r.first; });
+  if (run == std::begin(kUpperRuns)) return c;
+  --run;
+  if (c > run->last || (c - run->first) % run->step != 0) return c;
+  return static_cast<char32_t>(static_cast<std::int32_t>(c) + run->delta);
 }
 
 void AppendUpperCase(std::string_view text, std::string& out) {

@@ -4,10 +4,12 @@
 
 namespace hidaway {
 
-// Upper-cases UTF-8 text with Unicode's simple (one to one) mappings: ASCII, Latin-1, Latin
-// Extended-A and -B, Latin Extended Additional, Greek, Cyrillic, Armenian and the full-width
-// forms. Scripts without case pass unchanged, and so do bytes that are not valid UTF-8, so a
-// title in a single-byte code page still compares by its ASCII letters.
+// Upper-cases UTF-8 text with Unicode's simple (one to one) mappings, in every script that has
+// case: Latin in all its blocks, Greek with its polytonic letters, Cyrillic, Armenian,
+// Georgian, Cherokee, Glagolitic, Coptic, Deseret, Adlam, the Roman numerals, the circled and
+// the full-width letters, and so on (case_table.inc, made by make_case_table.py). Scripts
+// without case pass unchanged, and so do bytes that are not valid UTF-8, so a title in a
+// single-byte code page still compares by its ASCII letters.
 std::string UpperCase(std::string_view text);
 // The same, appended to `out` (lets a caller reuse one buffer for many titles).
 void AppendUpperCase(std::string_view text, std::string& out);

@@ -22,6 +22,8 @@ TEST(UpperCase, FoldsEveryCasedScriptAndLeavesTheRestAlone) {
       {"σημειώσεις ς", "ΣΗΜΕΙΏΣΕΙΣ Σ"},
       {"ուրախ", "ՈՒՐԱԽ"},
       {"ｅｄｉｔ ẁ ạ", "ＥＤＩＴ Ẁ Ạ"},
+      {"ἀθήνα ɇ ɐ ⓐ ⅻ", "ἈΘΉΝΑ Ɇ Ɐ Ⓐ Ⅻ"},  // polytonic Greek, Latin beyond Extended-A, symbols
+      {"ⰰ ꭰ 𐐨 𞤢", "Ⰰ Ꭰ 𐐀 𞤀"},              // Glagolitic, Cherokee, Deseret, Adlam
       {"无标题 - 记事本", "无标题 - 记事本"},
       {"already UPPER 123 ÷", "ALREADY UPPER 123 ÷"},
   };
