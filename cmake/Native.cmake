@@ -1,4 +1,10 @@
 # Native tree: the core's unit tests against in-memory fakes, and the benchmarks.
+option(HIDAWAY_FUZZ "Build the libFuzzer targets (needs clang) instead of the unit tests" OFF)
+if(HIDAWAY_FUZZ)
+  include(${CMAKE_CURRENT_LIST_DIR}/Fuzz.cmake)
+  return()
+endif()
+
 option(HIDAWAY_SANITIZE "Build the native tree with address and undefined-behaviour sanitizers" ON)
 if(HIDAWAY_SANITIZE)
   foreach(t hidaway_core)

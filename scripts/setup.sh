@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # native tree: the portable core, unit tests, benchmarks
   cmake g++ make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # fuzz tree: clang with libFuzzer and the sanitizer runtimes; llvm for symbolized reports
+  clang libclang-rt-14-dev llvm
   # Windows trees: MinGW-w64 with the posix thread model, i686 (shipped) and x86_64 (tested)
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
   gcc-mingw-w64-i686-posix gcc-mingw-w64-x86-64-posix

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds every tree and runs every test: the portable core's unit tests (native, sanitized), the
-# shipped i686 hidaway.exe (built, and checked to need no DLL beyond Windows' own), and the same
-# sources for x86_64, whose adapter tests and e2e scenarios run under Wine.
+# Builds every tree and runs every test: the portable core's unit tests (native, sanitized), its
+# fuzz targets for a few seconds each (clang, libFuzzer, sanitized), the shipped i686
+# hidaway.exe (built, and checked to need no DLL beyond Windows' own), and the same sources for
+# x86_64, whose adapter tests and e2e scenarios run under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +16,11 @@ step "native: configure, build, unit tests"
 cmake --preset native
 cmake --build --preset native -j"$jobs"
 ctest --preset native -j"$jobs"
+
+step "fuzz: build the fuzz targets (clang) and run each for a few seconds on its corpus"
+cmake --preset fuzz
+cmake --build --preset fuzz -j"$jobs"
+ctest --preset fuzz -j"$jobs"
 
 step "bench: the watch benchmark builds (run it with build/bench/benchmarks)"
 cmake --preset bench
