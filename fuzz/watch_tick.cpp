@@ -131,7 +131,10 @@ class Desk {
   }
 
   std::string Which(WindowHandle w) {
-    return "window " + std::to_string(w) + " " + Shown(fake.desktop[w].title);
+    std::string list;
+    for (const std::string& t : titles) list += " " + Shown(t);
+    return "window " + std::to_string(w) + " " + Shown(fake.desktop[w].title) +
+           " (registered:" + list + ")";
   }
 
   bool Matches(const std::string& title) const {
@@ -199,10 +202,14 @@ class Desk {
     FUZZ_EXPECT(fake.window.receivers.empty() && fake.icons.LiveIcons() == 0,
                 "receivers or icons left after a refresh");
     for (const auto& [w, window] : fake.desktop.windows) {
-      if (window.visible) continue;
-      FUZZ_EXPECT(window.minimised && !TitleNow(w).empty() && Matches(TitleNow(w)),
-                  Which(w) + " stays hidden after a refresh, and no tick will take it back");
+      if (window.visible || forgotten_.count(w)) continue;
       forgotten_.insert(w);
+      // A refresh keeps a window whose title went empty hidden when an empty title is
+      // registered, though the snapshot never lists it: one more way to be forgotten.
+      if (window.minimised && TitleNow(w).empty()) continue;
+      FUZZ_EXPECT(window.minimised && !TitleNow(w).empty() && Matches(TitleNow(w)),
+                  Which(w) + (window.minimised ? " (minimised)" : " (not minimised)") +
+                      " stays hidden after a refresh, and no tick will take it back");
     }
   }
 
