@@ -373,14 +373,18 @@ TEST_F(TrayMenus, CloseOfAWindowThatAsksAndIsCancelledOrWhoseProgramHangsStillRe
   EXPECT_TRUE(ShownAndRestored(asking));
 
   // The program stops answering when asked to close: Hidaway gives up on it, while it is still
-  // stopped, releases its slot and goes on working.
+  // stopped, releases its slot and goes on working. While Hidaway waits it still answers
+  // messages sent to it, but a posted command runs only once it is back in its own loop.
   popup = RightClickIconOf(app, "Hangs - Editor");
   ASSERT_TRUE(popup);
   Type(popup, 'c');
   ASSERT_TRUE(hung.WaitStopped());
   EXPECT_TRUE(WaitForTrayIconCount("Hangs - Editor", 0));
-  EXPECT_TRUE(WaitForIdle(app.MainWindow()));
-  EXPECT_TRUE(hung.Stopped()) << "Hidaway came back on its own";
+  app.Command(ids::kAbout);
+  auto about = WaitForMessageBox(app.Id());
+  ASSERT_TRUE(about.has_value()) << "Hidaway came back from the close request";
+  EXPECT_TRUE(hung.Stopped()) << "on its own, while the program was still stopped";
+  ASSERT_TRUE(ClickButton(about->window, IDOK));
   Popup menu = OpenOwnMenu(app);
   ASSERT_TRUE(menu);
   EXPECT_TRUE(Dismiss(app, menu));
