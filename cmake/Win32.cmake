@@ -63,6 +63,32 @@ if(EXISTS ${HIDAWAY_WIN32_MAIN})
   file(GLOB HIDAWAY_RES_FILES CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/src/win32/res/*.ico ${CMAKE_SOURCE_DIR}/src/win32/res/*.manifest)
   set_source_files_properties(${HIDAWAY_RC} PROPERTIES OBJECT_DEPENDS "${HIDAWAY_RES_FILES}")
+
+  # The help file, compiled from the HTML pages in help/ and placed beside the program, which
+  # opens it from its own folder. chmcmd writes its result into the current directory.
+  find_program(HIDAWAY_CHMCMD chmcmd)
+  file(GLOB HIDAWAY_HELP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/help/*)
+  if(CMAKE_CONFIGURATION_TYPES)
+    set(HIDAWAY_EXE_DIR ${CMAKE_BINARY_DIR}/$<CONFIG>)
+  else()
+    set(HIDAWAY_EXE_DIR ${CMAKE_BINARY_DIR})
+  endif()
+  if(HIDAWAY_CHMCMD)
+    add_custom_command(
+      OUTPUT ${HIDAWAY_EXE_DIR}/Hidaway.chm
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${HIDAWAY_EXE_DIR}
+      COMMAND ${HIDAWAY_CHMCMD} ${CMAKE_SOURCE_DIR}/help/Hidaway.hhp
+      WORKING_DIRECTORY ${HIDAWAY_EXE_DIR}
+      DEPENDS ${HIDAWAY_HELP_SOURCES}
+      COMMENT "Compiling the help file Hidaway.chm"
+      VERBATIM)
+    add_custom_target(help_file ALL DEPENDS ${HIDAWAY_EXE_DIR}/Hidaway.chm)
+  elseif(CMAKE_CROSSCOMPILING)
+    message(FATAL_ERROR "chmcmd (Debian package fp-utils) is needed for the help file; "
+                        "scripts/setup.sh installs it")
+  else()
+    message(STATUS "No chmcmd: Hidaway.chm is not built, and Help will say it cannot open it")
+  endif()
 endif()
 
 # --- GoogleTest, from Debian's sources -----------------------------------------------------------
@@ -102,6 +128,9 @@ if(HIDAWAY_E2E_SOURCES)
   endif()
   if(TARGET target_window)
     add_dependencies(e2e_tests target_window)
+  endif()
+  if(TARGET help_file)
+    add_dependencies(e2e_tests help_file)
   endif()
 endif()
 

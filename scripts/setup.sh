@@ -16,6 +16,8 @@ packages=(
   # architecture: where the kernel cannot execute 32-bit code they cannot run anything and only
   # cost download and install time.
   wine wine64 fonts-wine xvfb xauth x11-utils
+  # the help compiler (chmcmd) that turns help/ into Hidaway.chm
+  fp-utils
   # the icon generator (the generated .ico files are committed; this is for regenerating them)
   python3
 )

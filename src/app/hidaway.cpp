@@ -2,6 +2,8 @@
 
 #include "tray/tray_menus.h"
 #include "tray/window_commands.h"
+#include "app/activate_by_title.h"
+#include "dialogs/help_command.h"
 
 namespace hidaway {
 
@@ -61,12 +63,36 @@ bool Hidaway::QueryClose(CloseCause cause) {
     const int answer = ports_.user.MessageBox(texts::kQuitQuestion, texts::kAppTitle,
                                               kMbYesNo | kMbIconQuestion | kMbDefButton2);
     if (answer != kIdYes) return false;
+    CloseHelpWindow();
     RestoreAll();
   }
   ownTrayIcon_->RemoveIcon();
   RemoveAllSlotIcons();
-  ports_.window.EndProgram();
+  EndProgram();
   return true;
+}
+
+void Hidaway::EndProgram() {
+  ended_ = true;
+  ports_.window.EndProgram();
+}
+
+void Hidaway::mnuRHelp_Click() {
+  if (!help_) {
+    help_ = std::make_unique<HelpCommand>(
+        HelpCommand::Ports{ports_.desktop, ports_.documents, ports_.user, ports_.clock,
+                           ports_.program},
+        helpWindowHandle_, [this] { return ended_; });
+  }
+  help_->mnuRHelp_Click();
+}
+
+void Hidaway::CloseHelpWindow() {
+  if (helpWindowHandle_ == 0) return;
+  // The viewer may have been closed long ago and its handle given to another window since;
+  // only a window that still bears the viewer's title is asked to close.
+  if (ports_.desktop.Title(helpWindowHandle_, kWindowTitleBuffer) == texts::kHelpWindowTitle)
+    ports_.desktop.PostClose(helpWindowHandle_);
 }
 
 void Hidaway::TaskbarCreated() {

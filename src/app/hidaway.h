@@ -21,6 +21,7 @@
 #include "platform/options_view.h"
 #include "platform/program_file.h"
 #include "platform/tray_menu_view.h"
+#include "platform/documents.h"
 
 namespace hidaway {
 
@@ -39,6 +40,7 @@ struct Ports {
   Locale& locale;            // the decimal separator of the Options label
   OptionsView& optionsView;  // frmOptions
   TrayMenuView& trayMenus;   // the popups of the tray icons
+  Documents& documents;      // the help file
 };
 
 // The texts the main window shows, in one place.
@@ -70,6 +72,8 @@ enum class CloseCause { kUser, kProgram, kSessionEnd, kTaskManager };
 
 // Centres a form on the screen, keeping its size.
 void CenterForm(Form& form, const Screen& screen);
+
+class HelpCommand;
 
 // The main window's controller: owns all shared state of the run.
 class Hidaway {
@@ -105,6 +109,12 @@ class Hidaway {
   void About_Click();
   // The popups of the tray icons and the commands they give.
   TrayMenus& Menus() { return *trayMenus_; }
+  // Help > "&Help" and F1.
+  void mnuRHelp_Click();
+  // The help viewer's window as the Help command last found it; 0 when it never did.
+  WindowHandle HelpWindowHandle() const { return helpWindowHandle_; }
+  // Whether the program has been ended (no handler may act any more).
+  bool Ended() const { return ended_; }
 
   const MainWindowModel& Model() const { return model_; }
   clsTrayIcon& OwnTrayIcon() { return *ownTrayIcon_; }
@@ -179,6 +189,8 @@ class Hidaway {
 
  private:
   void Render();
+  void EndProgram();
+  void CloseHelpWindow();
 
   Ports ports_;
   MainWindowModel model_;  // ApplicationsList lives in model_.titles
@@ -186,6 +198,11 @@ class Hidaway {
   AppPicture picture_ = AppPicture::kNotGot;
   std::unique_ptr<WindowCommands> windowCommands_;
   std::unique_ptr<TrayMenus> trayMenus_;
+  bool ended_ = false;
+
+  // --- help (src/dialogs/) ------------------------------------------------------------------
+  WindowHandle helpWindowHandle_ = 0;
+  std::unique_ptr<HelpCommand> help_;  // made on first use
 
   // --- settings state (src/settings/) -------------------------------------------------------
   std::vector<std::string> IconSpecs;

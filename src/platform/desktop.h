@@ -42,6 +42,8 @@ class Desktop {
   // Sends the window the close request (WM_CLOSE) and waits until its program has handled
   // it, at most `timeoutMs`. False when the window did not answer in time or is gone.
   virtual bool SendClose(WindowHandle window, int timeoutMs) = 0;
+  // Asks the window to close (WM_CLOSE) and returns at once, waiting for nothing.
+  virtual bool PostClose(WindowHandle window) = 0;
 };
 
 }  // namespace hidaway

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace hidaway {
@@ -13,12 +14,15 @@ class Timer {
   virtual bool Enabled() const = 0;
 };
 
-// The current date and time, as texts in the user's short formats.
+// The current date and time, as texts in the user's short formats, and a steady count of
+// milliseconds for measuring waits.
 class Clock {
  public:
   virtual ~Clock() = default;
   virtual std::string ShortDate() = 0;
   virtual std::string ShortTime() = 0;
+  // Milliseconds since some fixed moment; never goes back.
+  virtual std::int64_t Milliseconds() = 0;
 };
 
 }  // namespace hidaway

@@ -22,6 +22,12 @@ class User {
   virtual int MessageBox(const std::string& text, const std::string& title, unsigned style) = 0;
   // Process every message that is waiting (timer ticks included), then return.
   virtual void DoEvents() = 0;
+  // Waits at most `milliseconds` for a message to arrive, then processes every message that is
+  // waiting: a loop that polls for something does not spin the processor meanwhile.
+  virtual void WaitForEvents(int milliseconds) {
+    (void)milliseconds;
+    DoEvents();
+  }
 };
 
 }  // namespace hidaway

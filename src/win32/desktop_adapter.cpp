@@ -60,4 +60,8 @@ bool WindowsDesktop::SendClose(WindowHandle window, int timeoutMs) {
                              static_cast<UINT>(timeoutMs), &ignored) != 0;
 }
 
+bool WindowsDesktop::PostClose(WindowHandle window) {
+  return PostMessageA(ToHwnd(window), WM_CLOSE, 0, 0) != FALSE;
+}
+
 }  // namespace hidaway::win32

@@ -14,6 +14,7 @@ class WindowsDesktop : public Desktop {
   bool Show(WindowHandle window, ShowCommand command) override;
   bool Activate(WindowHandle window) override;
   bool SendClose(WindowHandle window, int timeoutMs) override;
+  bool PostClose(WindowHandle window) override;
 };
 
 }  // namespace hidaway::win32

@@ -1,6 +1,7 @@
 // Hidaway: takes minimised windows off the task bar and into the notification area.
 #include <windows.h>
 #include <commctrl.h>
+#include <objbase.h>
 
 #include "app/hidaway.h"
 #include "win32/desktop_adapter.h"
@@ -21,6 +22,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   HANDLE running = CreateMutexA(nullptr, TRUE, "Hidaway.SingleInstance.7f3c2a91");
   if (running == nullptr || GetLastError() == ERROR_ALREADY_EXISTS) return 0;
 
+  // The shell may hand a document to a handler that lives in COM.
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
   InitCommonControlsEx(&controls);
 
@@ -41,20 +44,30 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   UserLocale locale;
   OptionsDialogView options(instance, screen);
   options.SetOwner(window.Handle());
+  ShellDocuments documents;
+  documents.SetOwner(window.Handle());
   timer.Attach(window.Handle());
   WindowsTrayMenus trayMenus;
   trayMenus.SetOwner(window.Handle());
 
   Hidaway controller(Ports{shell, screen, user, timer, clock, desktop, registry, icons, window,
-                               program, locale, options, trayMenus});
+                               program, locale, options, trayMenus, documents});
   window.Attach(controller);
   controller.Load();
 
+  // F1 asks for Help while the main window has the keyboard.
+  ACCEL keys[] = {{FVIRTKEY, VK_F1, kCmdHelp}};
+  HACCEL accelerators = CreateAcceleratorTableA(keys, 1);
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    HWND main = window.Handle();
+    if (main && (msg.hwnd == main || IsChild(main, msg.hwnd)) &&
+        TranslateAcceleratorA(main, accelerators, &msg))
+      continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
+  DestroyAcceleratorTable(accelerators);
   CloseHandle(running);
   return 0;
 }

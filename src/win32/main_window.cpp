@@ -357,6 +357,7 @@ void MainWindowView::Command(int id) {
     case kCmdSuspend: controller_->mnuSuspend_Click(); break;
     case kCmdAbout:
     case kCmdAboutPopup: controller_->About_Click(); break;
+    case kCmdHelp: controller_->mnuRHelp_Click(); break;
     default: break;
   }
 }

@@ -30,4 +30,12 @@ bool ShellNotificationArea::Notify(std::uint32_t message, const NotifyIconRecord
   return Shell_NotifyIconA(message, &data) != FALSE;
 }
 
+int ShellDocuments::Open(const std::string& verb, const std::string& file,
+                         const std::string& directory, ShowCommand show) {
+  HINSTANCE result =
+      ShellExecuteA(owner_, verb.c_str(), file.c_str(), nullptr,
+                    directory.empty() ? nullptr : directory.c_str(), static_cast<int>(show));
+  return static_cast<int>(reinterpret_cast<INT_PTR>(result));
+}
+
 }  // namespace hidaway::win32

@@ -1,4 +1,7 @@
 #pragma once
+#include <windows.h>
+
+#include "platform/documents.h"
 #include "platform/notification_area.h"
 
 namespace hidaway::win32 {
@@ -7,6 +10,17 @@ namespace hidaway::win32 {
 class ShellNotificationArea : public NotificationArea {
  public:
   bool Notify(std::uint32_t message, const NotifyIconRecord& record) override;
+};
+
+// Documents opened through ShellExecuteA, owned by the main window.
+class ShellDocuments : public Documents {
+ public:
+  void SetOwner(HWND owner) { owner_ = owner; }
+  int Open(const std::string& verb, const std::string& file, const std::string& directory,
+           ShowCommand show) override;
+
+ private:
+  HWND owner_ = nullptr;
 };
 
 }  // namespace hidaway::win32

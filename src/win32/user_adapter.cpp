@@ -21,6 +21,12 @@ void WindowsUser::DoEvents() {
   }
 }
 
+void WindowsUser::WaitForEvents(int milliseconds) {
+  MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(milliseconds > 0 ? milliseconds : 0),
+                              QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  DoEvents();
+}
+
 void WindowTimer::Attach(HWND window) {
   window_ = window;
   Apply();
@@ -57,6 +63,8 @@ std::string WindowsClock::ShortTime() {
   GetTimeFormatA(LOCALE_USER_DEFAULT, TIME_NOSECONDS, nullptr, nullptr, buffer, sizeof buffer);
   return buffer;
 }
+
+std::int64_t WindowsClock::Milliseconds() { return static_cast<std::int64_t>(GetTickCount64()); }
 
 WindowsScreen::WindowsScreen() {
   if (HDC dc = GetDC(nullptr)) {

@@ -13,6 +13,7 @@ class WindowsUser : public User {
   void SetOwner(HWND owner) { owner_ = owner; }
   int MessageBox(const std::string& text, const std::string& title, unsigned style) override;
   void DoEvents() override;
+  void WaitForEvents(int milliseconds) override;
 
  private:
   HWND owner_ = nullptr;
@@ -43,6 +44,7 @@ class WindowsClock : public Clock {
  public:
   std::string ShortDate() override;
   std::string ShortTime() override;
+  std::int64_t Milliseconds() override;
 };
 
 // The primary screen, measured at the display's logical resolution.

@@ -634,7 +634,8 @@ void Hidaway::Kill() {
 
 Hidaway StartHidaway(const StartOptions& options) {
   Hidaway app;
-  app.process_ = Process::Start(HidawayExePath(), options.arguments);
+  app.process_ =
+      Process::Start(options.exe.empty() ? HidawayExePath() : options.exe, options.arguments);
   if (!app.process_) return app;
   const DWORD id = app.process_.Id();
 

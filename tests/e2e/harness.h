@@ -227,6 +227,8 @@ struct StartOptions {
   // Click OK on the empty-list message, if it comes; otherwise it is left for the scenario.
   bool dismissNeedsTitle = false;
   std::string arguments;
+  // The program to start; hidaway.exe of the build when empty.
+  std::string exe;
   Millis timeout = kTimeout;
   // How long start-up may take between answering a message and showing its next box; start-up
   // counts as done when no box has come by then.

@@ -40,6 +40,13 @@ bool FakeDesktop::Show(WindowHandle window, ShowCommand command) {
 bool FakeDesktop::Activate(WindowHandle window) {
   if (!Exists(window)) return false;
   foreground = window;
+  activations.push_back(window);
+  return true;
+}
+
+bool FakeDesktop::PostClose(WindowHandle window) {
+  if (!Exists(window)) return false;
+  ++windows.at(window).closeRequests;
   return true;
 }
 
@@ -53,7 +60,7 @@ bool FakeDesktop::SendClose(WindowHandle window, int timeoutMs) {
 
 WindowHandle FakeDesktop::Add(const std::string& title, bool minimised, WindowHandle handle) {
   if (handle == 0) handle = nextHandle += 0x10;
-  windows[handle] = Window{title, minimised, true, {}};
+  windows[handle] = Window{title, minimised, true, {}, 0};
   zOrder.push_back(handle);
   return handle;
 }

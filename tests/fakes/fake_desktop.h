@@ -19,6 +19,7 @@ class FakeDesktop : public Desktop {
     bool minimised = false;
     bool visible = true;
     std::vector<ShowCommand> shows;
+    int closeRequests = 0;
   };
 
   void TopWindows(std::vector<WindowHandle>& windows) override;
@@ -27,6 +28,7 @@ class FakeDesktop : public Desktop {
   bool Show(WindowHandle window, ShowCommand command) override;
   bool Activate(WindowHandle window) override;
   bool SendClose(WindowHandle window, int timeoutMs) override;
+  bool PostClose(WindowHandle window) override;
 
   // Adds a window at the bottom of the Z order and returns its handle.
   WindowHandle Add(const std::string& title, bool minimised, WindowHandle handle = 0);
@@ -53,6 +55,8 @@ class FakeDesktop : public Desktop {
     int timeoutMs;
   };
   std::vector<CloseCall> closes;
+  // Every window made the foreground window, in order; the last one is in front.
+  std::vector<WindowHandle> activations;
 };
 
 class FakeIconFiles : public IconFiles {

@@ -11,6 +11,11 @@ int FakeUser::MessageBox(const std::string& text, const std::string& title, unsi
   return answer;
 }
 
+void FakeUser::WaitForEvents(int milliseconds) {
+  if (clock) clock->milliseconds += milliseconds;
+  DoEvents();
+}
+
 void FakeUser::DoEvents() {
   ++doEventsCalls;
   if (pendingMessages) pendingMessages();

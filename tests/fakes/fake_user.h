@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
@@ -8,6 +9,8 @@
 #include "platform/user.h"
 
 namespace hidaway::fakes {
+
+class FakeClock;
 
 // The person at the screen: answers message boxes from a script (OK, or Yes, when the
 // script is empty) and runs whatever is queued when pending messages are let run.
@@ -20,6 +23,7 @@ class FakeUser : public User {
   };
   int MessageBox(const std::string& text, const std::string& title, unsigned style) override;
   void DoEvents() override;
+  void WaitForEvents(int milliseconds) override;
 
   std::vector<Box> boxes;
   std::deque<int> answers;
@@ -28,6 +32,8 @@ class FakeUser : public User {
   // Runs when pending messages are let run.
   std::function<void()> pendingMessages;
   int doEventsCalls = 0;
+  // The clock that a wait for messages moves on, as much as it would wait when none comes.
+  FakeClock* clock = nullptr;
 };
 
 class FakeTimer : public Timer {
@@ -46,8 +52,11 @@ class FakeClock : public Clock {
   std::string ShortDate() override { return date; }
   std::string ShortTime() override { return time; }
 
+  std::int64_t Milliseconds() override { return milliseconds; }
+
   std::string date = "16/12/2026";
   std::string time = "12:34";
+  std::int64_t milliseconds = 1000000;
 };
 
 }  // namespace hidaway::fakes

@@ -3,6 +3,7 @@
 #include "app/hidaway.h"
 #include "fakes/fake_desktop.h"
 #include "fakes/fake_file_system.h"
+#include "fakes/fake_documents.h"
 #include "fakes/fake_options.h"
 #include "fakes/fake_registry.h"
 #include "fakes/fake_shell.h"
@@ -26,10 +27,12 @@ struct FakePorts {
   FakeLocale locale;
   FakeOptionsView optionsView;
   FakeTrayMenuView trayMenus;
+  FakeDocuments documents;
 
   Ports ports() {
+    user.clock = &clock;  // a wait for messages moves this clock on
     return Ports{shell, screen, user, timer, clock, desktop, registry, icons, window, program, locale,
-                 optionsView, trayMenus};
+                 optionsView, trayMenus, documents};
   }
 };
 

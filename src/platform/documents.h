@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+
+#include "platform/desktop.h"
+
+namespace hidaway {
+
+// Documents opened the way the shell opens them: with the program registered for their type.
+class Documents {
+ public:
+  virtual ~Documents() = default;
+  // ShellExecuteA as it is, owned by the main window: a result of 32 or less is a failure.
+  virtual int Open(const std::string& verb, const std::string& file,
+                   const std::string& directory, ShowCommand show) = 0;
+};
+
+}  // namespace hidaway
