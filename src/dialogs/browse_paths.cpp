@@ -31,6 +31,7 @@ std::pair<std::string, std::string> RootAndRest(const std::string& path) {
     // "\\server\share" is the root of a share.
     std::size_t server = path.find('\\', 2);
     if (server == std::string::npos) return {path + "\\", ""};
+    if (server + 1 == path.size()) return {path, ""};  // "\\server\" already ends in its "\"
     std::size_t share = path.find('\\', server + 1);
     if (share == std::string::npos) return {path + "\\", ""};
     return {path.substr(0, share + 1), path.substr(share + 1)};
@@ -40,6 +41,8 @@ std::pair<std::string, std::string> RootAndRest(const std::string& path) {
     std::size_t restAt = path.size() >= 3 && path[2] == '\\' ? 3 : 2;
     return {root, path.substr(restAt)};
   }
+  // "\x" is x at the root of the current drive: the "\" is its root, not an empty step.
+  if (!path.empty() && path[0] == '\\') return {"\\", path.substr(1)};
   return {"", path};
 }
 
@@ -77,6 +80,9 @@ std::string PlainFolder(std::string_view path) {
     steps.push_back(std::move(step));
   }
   std::string out = root;
+  // A relative path whose first step reads as a drive ("a\..\C:x") keeps a ".\" before it,
+  // or it would name drive C once made plain.
+  if (root.empty() && !steps.empty() && DriveLetterOf(steps.front())) out = ".\\";
   for (std::size_t i = 0; i < steps.size(); ++i) {
     if (i > 0) out += '\\';
     out += steps[i];

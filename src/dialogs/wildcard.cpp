@@ -36,6 +36,10 @@ std::vector<CodePoint> Characters(std::string_view text) {
       valid = (next & 0xC0) == 0x80;
       cp = (cp << 6) | (next & 0x3F);
     }
+    // An overlong form is no character: E0 80 AA would otherwise be a "*" of the pattern, or
+    // a "." of a name. Surrogates and code points past U+10FFFF are none either.
+    static constexpr CodePoint kShortest[] = {0, 0x80, 0x800, 0x10000};
+    valid = valid && cp >= kShortest[extra] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
     if (!valid) {
       out.push_back(kLoneByte + lead);
       ++i;

@@ -49,6 +49,8 @@ TEST(WildcardMatch, ReadsTheNameBoxAsAPatternWithLetterCaseRespected) {
       {"\xC3\xA9t\xC3\xA9.exe", "?t?.exe", true},  // one character, not one byte
       {"\xC3\xA9", "??", false},
       {"\xFF.exe", "?.exe", true},    // a stray byte is one character
+      {"a", "\xE0\x80\xAA", false},     // an overlong "*" is three stray bytes, no star
+      {"\xE0\x80\xAA", "???", true},
   };
   for (const auto& c : cases)
     EXPECT_EQ(WildcardMatch(c.name, c.pattern), c.matches) << c.name << " / " << c.pattern;
@@ -111,6 +113,12 @@ TEST(ResolveFolder, ATypedFolderIsSeenFromTheShownFolder) {
 TEST(BrowsePaths, RootsStepsAndParents) {
   EXPECT_EQ(RootOf("C:\\WINDOWS\\SYSTEM32"), "C:\\");
   EXPECT_EQ(RootOf("\\\\srv\\share\\x"), "\\\\srv\\share\\");
+  // Made plain twice, a path stays as it was made the first time.
+  EXPECT_EQ(PlainFolder("\\\\srv"), "\\\\srv\\");
+  EXPECT_EQ(PlainFolder("\\\\srv\\"), "\\\\srv\\");
+  EXPECT_EQ(PlainFolder("\\WINDOWS\\.\\x:y"), "\\WINDOWS\\x:y");  // root of the current drive
+  EXPECT_EQ(RootOf("\\WINDOWS"), "\\");
+  EXPECT_EQ(PlainFolder("a\\..\\y:z"), ".\\y:z");  // still relative, not drive Y
   EXPECT_EQ(StepsOf("C:\\WINDOWS\\SYSTEM32"), (std::vector<std::string>{"WINDOWS", "SYSTEM32"}));
   EXPECT_TRUE(StepsOf("C:\\").empty());
   EXPECT_EQ(ParentOf("C:\\WINDOWS\\SYSTEM32"), "C:\\WINDOWS");
