@@ -14,27 +14,12 @@
 #include <vector>
 
 #include "fuzz_input.h"
+#include "utf8_reference.h"
 #include "watch/case_fold.h"
 #include "watch/title_matcher.h"
 
 namespace hidaway::fuzzing {
 namespace {
-
-// One well-formed UTF-8 character at text[i] (shortest form, no surrogate, at most U+10FFFF):
-// its length, or 0 when the bytes there are not one.
-std::size_t Decode(std::string_view text, std::size_t i, char32_t& c) {
-  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  std::size_t length = b(i) < 0x80 ? 1 : b(i) >> 5 == 0x6 ? 2 : b(i) >> 4 == 0xE ? 3 : b(i) >> 3 == 0x1E ? 4 : 0;
-  if (length == 0 || i + length > text.size()) return 0;
-  c = length == 1 ? b(i) : b(i) & (0x7F >> length);
-  for (std::size_t k = 1; k < length; ++k) {
-    if (b(i + k) >> 6 != 0x2) return 0;
-    c = c << 6 | (b(i + k) & 0x3F);
-  }
-  static constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (c < kShortest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
-  return length;
-}
 
 void Encode(char32_t c, std::string& out) {
   if (c < 0x80) {
@@ -59,7 +44,7 @@ std::string ReferenceUpper(std::string_view text) {
   std::string out;
   for (std::size_t i = 0; i < text.size();) {
     char32_t c;
-    const std::size_t length = Decode(text, i, c);
+    const std::size_t length = DecodeUtf8(text, i, c);
     if (length == 0) {
       out += text[i++];
       continue;
