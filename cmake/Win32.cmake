@@ -171,3 +171,34 @@ elseif(HIDAWAY_RUN_WINE_TESTS)
       ENVIRONMENT "${_hidaway_e2e_env}")
   endif()
 endif()
+
+# --- the desktop benchmark: real windows of another program, the real adapters, hidaway.exe ------
+# Prints its tables and fails only when a step does not happen (windows not made, hidden or let go).
+set(HIDAWAY_DESKTOP_BENCH_DIR ${CMAKE_SOURCE_DIR}/bench/desktop)
+if(EXISTS ${HIDAWAY_DESKTOP_BENCH_DIR}/desktop_bench.cpp AND TARGET hidaway)
+  add_executable(window_crowd WIN32 ${HIDAWAY_DESKTOP_BENCH_DIR}/window_crowd.cpp)
+  target_compile_options(window_crowd PRIVATE ${HIDAWAY_WARNINGS})
+  target_link_libraries(window_crowd PRIVATE user32 gdi32 kernel32)
+
+  # The main window's pictures come from the program's resources.
+  add_executable(desktop_bench ${HIDAWAY_DESKTOP_BENCH_DIR}/desktop_bench.cpp
+    ${CMAKE_SOURCE_DIR}/tests/e2e/harness.cpp ${HIDAWAY_RC})
+  target_include_directories(desktop_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tests/e2e)
+  target_compile_options(desktop_bench PRIVATE ${HIDAWAY_WARNINGS})
+  target_link_libraries(desktop_bench PRIVATE hidaway_win32 gmock gtest psapi version)
+  add_dependencies(desktop_bench hidaway window_crowd)
+
+  if(HIDAWAY_RUN_WINE_TESTS)
+    # Shortened for the test command: 10 s of idle time per response time instead of 60, the
+    # reaction windows minimised within 10 s per response time (so at 3,000 ms a tick finds about
+    # eight of them, not one), 100 windows hidden at once instead of 300, 5 rounds of each pass
+    # instead of 11, and no 5,000 windows. scripts/bench-desktop.sh measures in full.
+    add_test(NAME desktop_bench COMMAND desktop_bench --windows 100,300,1000 --idle-seconds 10
+      --reaction-seconds 10 --hidden 100 --rounds 5)
+    set_tests_properties(desktop_bench PROPERTIES RESOURCE_LOCK wine_desktop TIMEOUT 1500
+      ENVIRONMENT "HIDAWAY_EXE=$<TARGET_FILE:hidaway>;HIDAWAY_WINDOW_CROWD_EXE=$<TARGET_FILE:window_crowd>")
+    if(CMAKE_CROSSCOMPILING)
+      set_tests_properties(desktop_bench PROPERTIES FIXTURES_REQUIRED wine)
+    endif()
+  endif()
+endif()

@@ -1,0 +1,748 @@
+// The watch on a real desktop, under Wine or on Windows: what one pass over the top-level windows
+// costs with the program's own adapters, how soon a minimised window disappears, what the program
+// costs while it has nothing to do, and what it holds in memory. Prints tables; asserts only that
+// each step happened (windows made, hidden, released), never how long it took.
+//
+//   desktop_bench.exe [--windows 100,300,1000] [--idle-seconds 60] [--reaction-windows 50]
+//                     [--reaction-seconds 0] [--response-times 3000,500,100] [--hidden 300]
+//                     [--rounds 11]
+//
+// Window counts are reached by adding crowds of window_crowd.exe; the largest stays for the runs
+// of hidaway.exe. The reaction windows are minimised one every 1.618 response times, so that each
+// meets the timer at a different point of its period and a tick finds one at a time; a
+// --reaction-seconds budget squeezes them closer where that would take longer, and a tick then
+// finds several.
+#include <windows.h>
+#include <psapi.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/hidaway.h"
+#include "crowd.h"
+#include "e2e/harness.h"
+#include "win32/desktop_adapter.h"
+#include "win32/handles.h"
+#include "win32/icon_files_adapter.h"
+#include "win32/main_window.h"
+#include "win32/options_dialog.h"
+#include "win32/registry_adapter.h"
+#include "win32/shell_adapter.h"
+#include "win32/system_adapters.h"
+#include "win32/user_adapter.h"
+
+namespace {
+
+using e2e::Millis;
+
+struct Options {
+  std::vector<int> windows{100, 300, 1000};
+  int idleSeconds = 60;
+  int reactionWindows = 50;
+  int reactionSeconds = 0;  // 0: no budget
+  int hidden = 300;
+  int rounds = 11;
+  std::vector<int> responseTimes{3000, 500, 100};
+  std::vector<int> titleCounts{10, 100};
+} options;
+
+// --- clocks and numbers ----------------------------------------------------------------------------
+
+double Frequency() {
+  static const double frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return static_cast<double>(f.QuadPart);
+  }();
+  return frequency;
+}
+
+std::int64_t Ticks() {
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return now.QuadPart;
+}
+
+double MillisSince(std::int64_t start) { return (Ticks() - start) * 1000.0 / Frequency(); }
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Time in milliseconds that `pass` takes, per run, over `runs` runs in a row.
+double TimeRuns(int runs, const std::function<void()>& pass) {
+  const std::int64_t start = Ticks();
+  for (int i = 0; i < runs; ++i) pass();
+  return MillisSince(start) / runs;
+}
+
+void Print(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::vprintf(format, args);
+  va_end(args);
+  std::fflush(stdout);
+}
+
+// --- the crowds --------------------------------------------------------------------------------------
+
+std::string CrowdExePath() {
+  if (const char* path = std::getenv("HIDAWAY_WINDOW_CROWD_EXE"))
+    return e2e::ToWindowsPath(path);
+  return e2e::TestProgramFolder() + "\\window_crowd.exe";
+}
+
+// A running window_crowd.exe and the windows it lists.
+class Crowd {
+ public:
+  // Starts a crowd; null when it cannot start.
+  static std::unique_ptr<Crowd> Launch(int first, int count, bool stage) {
+    auto c = std::unique_ptr<Crowd>(new Crowd);
+    c->first_ = first;
+    c->count_ = count;
+    c->stage_ = stage;
+    std::string args = std::to_string(first) + " " + std::to_string(count);
+    if (stage) args += " --stage";
+    c->process_ = e2e::Process::Start(CrowdExePath(), args);
+    if (!c->process_) return nullptr;
+    return c;
+  }
+  // Waits until all its windows are made.
+  bool Ready() {
+    const std::string name = crowd::BlockName(process_.Id());
+    // Under Wine a window takes about 10 ms to make, several times that on a busy machine.
+    const Millis timeout{60000 + 200 * count_};
+    if (!e2e::WaitUntil([&] {
+          if (mapping_ == nullptr) mapping_ = OpenFileMappingA(FILE_MAP_READ, FALSE, name.c_str());
+          return mapping_ != nullptr || !process_.Running();
+        }, timeout) || mapping_ == nullptr)
+      return false;
+    block_ = static_cast<const crowd::Block*>(
+        MapViewOfFile(mapping_, FILE_MAP_READ, 0, 0, crowd::BlockSize(count_)));
+    return block_ != nullptr &&
+           e2e::WaitUntil([&] { return block_->made == count_ || !process_.Running(); }, timeout) &&
+           block_->made == count_;
+  }
+  // Starts crowds of `count` windows in all, several at once (a window is made mostly by waiting
+  // for the Wine server and the X server, so crowds make theirs side by side), and waits for them.
+  static std::vector<std::unique_ptr<Crowd>> Make(int first, int count, bool stage) {
+    constexpr int kPerCrowd = 250;
+    std::vector<std::unique_ptr<Crowd>> made;
+    for (int at = 0; at < count; at += kPerCrowd) {
+      auto c = Launch(first + at, std::min(kPerCrowd, count - at), stage);
+      if (!c) return {};
+      made.push_back(std::move(c));
+    }
+    for (auto& c : made)
+      if (!c->Ready()) return {};
+    return made;
+  }
+  ~Crowd() {
+    process_.Terminate();
+    if (block_) UnmapViewOfFile(block_);
+    if (mapping_) CloseHandle(mapping_);
+  }
+
+  int Count() const { return count_; }
+  HWND Window(int i) const { return reinterpret_cast<HWND>(block_->entries[i].window); }
+  const crowd::Entry& Entry(int i) const { return block_->entries[i]; }
+  bool Matching(int i) const { return !stage_ && crowd::KindOf(first_ + i) == crowd::Kind::kMatching; }
+  void End() { process_.Terminate(); }
+
+ private:
+  Crowd() = default;
+  e2e::Process process_;
+  HANDLE mapping_ = nullptr;
+  const crowd::Block* block_ = nullptr;
+  int first_ = 0;
+  int count_ = 0;
+  bool stage_ = false;
+};
+
+bool Hidden(HWND w) { return IsWindow(w) && !IsWindowVisible(w); }
+bool Shown(HWND w) { return IsWindow(w) && IsWindowVisible(w); }
+
+bool WaitAll(const std::vector<HWND>& windows, bool (*state)(HWND), Millis timeout = Millis{60000}) {
+  return e2e::WaitUntil([&] { return std::all_of(windows.begin(), windows.end(), state); }, timeout);
+}
+
+BOOL CALLBACK CountWindow(HWND, LPARAM count) {
+  ++*reinterpret_cast<int*>(count);
+  return TRUE;
+}
+
+int TopLevelWindowCount() {
+  int count = 0;
+  EnumWindows(CountWindow, reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
+// --- one pass over the top-level windows -------------------------------------------------------
+
+// The least a tick has to do: the list of windows in one call, then whether each is minimised,
+// and the title of each minimised one.
+BOOL CALLBACK FloorVisit(HWND window, LPARAM sink) {
+  if (IsIconic(window)) {
+    char title[256];
+    *reinterpret_cast<int*>(sink) += GetWindowTextA(window, title, 255);
+  }
+  return TRUE;
+}
+
+int FloorPass() {
+  int characters = 0;
+  EnumWindows(FloorVisit, reinterpret_cast<LPARAM>(&characters));
+  return characters;
+}
+
+// The same questions along the walk the window list used to take: the desktop's first child,
+// then the next window, one call per step.
+int WalkPass() {
+  int characters = 0;
+  int steps = 0;
+  for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w != nullptr && ++steps < 1000000;
+       w = GetWindow(w, GW_HWNDNEXT)) {
+    if (IsIconic(w)) {
+      char title[256];
+      characters += GetWindowTextA(w, title, 255);
+    }
+  }
+  return characters;
+}
+
+std::string Shell32Icon(int index) {
+  char folder[MAX_PATH] = {};
+  GetSystemDirectoryA(folder, MAX_PATH);
+  char digits[8];
+  wsprintfA(digits, "%03d:", index);
+  return std::string(digits) + folder + "\\shell32.dll";
+}
+
+// Registered titles that match every matching crowd window once: "Tool00".."Tool09" for ten,
+// "Tool000".."Tool099" for a hundred.
+std::vector<std::string> RegisteredTitles(int count) {
+  std::vector<std::string> titles;
+  for (int j = 0; j < count; ++j) {
+    char name[16];
+    wsprintfA(name, count <= 10 ? "Tool%02d" : "Tool%03d", j);
+    titles.push_back(name);
+  }
+  return titles;
+}
+
+// The program's own adapters, wired as WinMain wires them; the bench calls the tick itself.
+struct RealProgram {
+  HINSTANCE instance = GetModuleHandleA(nullptr);
+  hidaway::win32::ShellNotificationArea shell;
+  hidaway::win32::WindowsScreen screen;
+  hidaway::win32::WindowsUser user;
+  hidaway::win32::WindowTimer timer{hidaway::win32::kWatchTimerId, 2000};
+  hidaway::win32::WindowsClock clock;
+  hidaway::win32::WindowsDesktop desktop;
+  hidaway::win32::WindowsRegistry registry;
+  hidaway::win32::WindowsIconFiles icons{instance};
+  hidaway::win32::MainWindowView window{instance, screen};
+  hidaway::win32::RunningProgramFile program;
+  hidaway::win32::UserLocale locale;
+  hidaway::win32::OptionsDialogView optionsView{instance, screen};
+
+  bool Create() {
+    hidaway::win32::MainWindowView::RegisterClasses(instance);
+    if (!window.Create()) return false;
+    user.SetOwner(window.Handle());
+    optionsView.SetOwner(window.Handle());
+    timer.Attach(window.Handle());
+    return true;
+  }
+  std::unique_ptr<hidaway::Hidaway> Controller(int titleCount) {
+    auto controller = std::make_unique<hidaway::Hidaway>(hidaway::Ports{
+        shell, screen, user, timer, clock, desktop, registry, icons, window, program, locale,
+        optionsView});
+    window.Attach(*controller);
+    const std::vector<std::string> titles = RegisteredTitles(titleCount);
+    controller->SetRegisteredTitles(titles,
+                                    std::vector<std::string>(titles.size(), Shell32Icon(2)));
+    // No timer tick may come between the ones the bench makes.
+    controller->SetTimeScroll(10000);
+    return controller;
+  }
+};
+
+struct PassRow {
+  int windows;
+  int titles;
+  int hidden;
+  double floor, walk, settled, hiding;  // ms per pass
+};
+
+void PrintPassHeader() {
+  Print("\nOne pass over the top-level windows, real adapters (median ms per pass; ratios to the floor)\n");
+  Print("%8s %6s %7s | %9s %9s | %9s %8s | %9s %8s | %9s %8s\n", "windows", "titles", "hidden",
+        "floor ms", "us/window", "old walk", "x floor", "settled", "x floor", "hiding", "x floor");
+}
+
+void PrintPassRow(const PassRow& r) {
+  Print("%8d %6d %7d | %9.3f %9.2f | %9.3f %8.2f | %9.3f %8.2f | %9.3f %8.2f\n", r.windows,
+        r.titles, r.hidden, r.floor, r.floor * 1000.0 / r.windows, r.walk, r.walk / r.floor,
+        r.settled, r.settled / r.floor, r.hiding, r.hiding / r.floor);
+}
+
+// --- hidaway.exe --------------------------------------------------------------------------------
+
+// Stored as the program stores its own texts: without a terminating NUL (the registry would count
+// a NUL that follows the data as a forgotten terminator, so the data is followed by something else).
+bool Put(const std::string& name, const std::string& text) {
+  HKEY key = nullptr;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, e2e::reg::kSettingsKey, 0, nullptr, 0, KEY_SET_VALUE,
+                      nullptr, &key, nullptr) != ERROR_SUCCESS)
+    return false;
+  auto wide = [](const std::string& ascii) {
+    std::wstring out;
+    for (char c : ascii) out.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
+    return out;
+  };
+  std::wstring value = wide(text);
+  value.push_back(L'\xFFFF');
+  const std::wstring valueName = wide(name);
+  const LONG status = RegSetValueExW(key, valueName.c_str(), 0, REG_SZ,
+                                     reinterpret_cast<const BYTE*>(value.data()),
+                                     static_cast<DWORD>((value.size() - 1) * sizeof(wchar_t)));
+  RegCloseKey(key);
+  return status == ERROR_SUCCESS;
+}
+
+bool RegisterForRun(int responseTime) {
+  std::vector<std::string> titles = RegisteredTitles(10);
+  titles.push_back(crowd::kStageTitle);
+  bool ok = Put("EOF", std::to_string(titles.size())) && Put("RT", std::to_string(responseTime));
+  for (std::size_t k = 0; k < titles.size(); ++k) {
+    const std::string number = std::to_string(k);
+    ok = ok && Put(std::string(" ").append(number), titles[k]) &&
+         Put(number + "I", Shell32Icon(static_cast<int>(k % 8)));
+  }
+  return ok;
+}
+
+// Under Wine the Win32 calls do not report another process's CPU time or private bytes (both
+// come back as 0), so there they are read from the Linux process behind it, through drive Z:.
+bool UnderWine() {
+  return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+std::string ReadUnixFile(const std::string& unixPath) {
+  std::string path = "Z:" + unixPath;
+  std::replace(path.begin(), path.end(), '/', '\\');
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  std::string text;
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) text.append(buffer, got);
+  CloseHandle(file);
+  return text;
+}
+
+// The Linux process of this Wine prefix whose program name ends in `name` (case ignored); 0 when
+// there is none.
+int UnixProcess(const std::string& name) {
+  char prefix[MAX_PATH] = {};
+  if (!GetEnvironmentVariableA("WINEPREFIX", prefix, MAX_PATH)) return 0;
+  const std::string ownPrefix = std::string("WINEPREFIX=") + prefix + '\0';
+  auto lower = [](std::string t) {
+    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return t;
+  };
+  const std::string wanted = lower(name);
+  WIN32_FIND_DATAA entry;
+  HANDLE find = FindFirstFileA("Z:\\proc\\*", &entry);
+  if (find == INVALID_HANDLE_VALUE) return 0;
+  int found = 0;
+  do {
+    const int pid = std::atoi(entry.cFileName);
+    if (pid <= 0) continue;
+    const std::string dir = "/proc/" + std::to_string(pid);
+    std::string program = ReadUnixFile(dir + "/cmdline");
+    program = lower(program.substr(0, program.find('\0')));
+    if (program.size() < wanted.size() ||
+        program.compare(program.size() - wanted.size(), wanted.size(), wanted) != 0)
+      continue;
+    const std::string environment = ReadUnixFile(dir + "/environ");
+    if (environment.find(ownPrefix) == std::string::npos) continue;
+    found = pid;
+  } while (!found && FindNextFileA(find, &entry));
+  FindClose(find);
+  return found;
+}
+
+// User and system CPU seconds of a Linux process, from /proc/PID/stat (in 1/100 s).
+double UnixCpuSeconds(int pid) {
+  const std::string stat = ReadUnixFile("/proc/" + std::to_string(pid) + "/stat");
+  const auto close = stat.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::vector<std::string> fields;
+  std::size_t at = close + 2;
+  while (at < stat.size()) {
+    const auto end = stat.find(' ', at);
+    fields.push_back(stat.substr(at, end - at));
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  if (fields.size() < 13) return -1;
+  return (std::atof(fields[11].c_str()) + std::atof(fields[12].c_str())) / 100.0;
+}
+
+// A field of /proc/PID/status in KB; 0 when it is missing.
+double UnixStatusKb(int pid, const std::string& field) {
+  const std::string status = ReadUnixFile("/proc/" + std::to_string(pid) + "/status");
+  const auto at = status.find(field + ":");
+  return at == std::string::npos ? 0 : std::atof(status.c_str() + at + field.size() + 1);
+}
+
+// hidaway.exe as the bench measures it; under Wine also the Linux process behind it and the Wine
+// server, which does much of the work the program's window calls ask for.
+struct Measured {
+  HANDLE process = nullptr;
+  int unixPid = 0;
+  int serverPid = 0;
+};
+
+Measured MeasuredProcess(HANDLE process) {
+  Measured m{process, 0, 0};
+  if (UnderWine()) {
+    m.unixPid = UnixProcess("\\hidaway.exe");
+    m.serverPid = UnixProcess("wineserver");
+    if (!m.serverPid) m.serverPid = UnixProcess("wineserver64");
+  }
+  return m;
+}
+
+struct Cpu {
+  double program = -1;
+  double server = -1;  // Wine only
+};
+
+Cpu CpuSeconds(const Measured& m) {
+  Cpu cpu;
+  if (m.unixPid) {
+    cpu.program = UnixCpuSeconds(m.unixPid);
+    if (m.serverPid) cpu.server = UnixCpuSeconds(m.serverPid);
+    return cpu;
+  }
+  FILETIME created, ended, kernel, user;
+  if (!GetProcessTimes(m.process, &created, &ended, &kernel, &user)) return cpu;
+  auto seconds = [](const FILETIME& t) {
+    return ((static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7;
+  };
+  cpu.program = seconds(kernel) + seconds(user);
+  return cpu;
+}
+
+struct Memory {
+  double privateKb = -1;
+  double workingSetKb = -1;
+};
+
+// Private bytes: under Wine the anonymous memory of the Linux process (resident or swapped).
+Memory MemoryOf(const Measured& m) {
+  Memory memory;
+  PROCESS_MEMORY_COUNTERS_EX counters{};
+  counters.cb = sizeof counters;
+  if (GetProcessMemoryInfo(m.process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                           sizeof counters)) {
+    memory.privateKb = counters.PrivateUsage / 1024.0;
+    memory.workingSetKb = counters.WorkingSetSize / 1024.0;
+  }
+  if (m.unixPid) {
+    memory.privateKb = UnixStatusKb(m.unixPid, "RssAnon") + UnixStatusKb(m.unixPid, "VmSwap");
+    memory.workingSetKb = UnixStatusKb(m.unixPid, "VmRSS");
+  }
+  return memory;
+}
+
+int TrayIconsOfStage() {
+  int n = 0;
+  for (const e2e::TrayIconInfo& icon : e2e::TrayIcons())
+    n += icon.tooltip.find(std::string(" - ") + crowd::kStageTitle) != std::string::npos;
+  return n;
+}
+
+struct Reaction {
+  double median = 0, worst = 0;
+  double perTick = 0;  // windows minimised per response time
+};
+
+double ReactionSpacing(int responseTime, int count) {
+  double spacing = 1.618 * responseTime;
+  if (options.reactionSeconds > 0 && spacing * count > options.reactionSeconds * 1000.0)
+    spacing = options.reactionSeconds * 1000.0 / count;
+  return spacing;
+}
+
+// Minimises `count` stage windows from `from` on, ReactionSpacing apart, and takes each one's
+// time from minimised to hidden. Then restores them, as their own program would, and waits for
+// hidaway.exe to let them go.
+Reaction MeasureReaction(const Crowd& stage, int from, int count, int responseTime) {
+  const double spacing = ReactionSpacing(responseTime, count);
+  std::vector<HWND> windows;
+  for (int i = from; i < from + count; ++i) windows.push_back(stage.Window(i));
+  const std::int64_t start = Ticks();
+  // The stage's windows keep their stamps from earlier runs: only stamps after `start` count.
+  auto done = [&](const crowd::Entry& e) { return e.minimisedAt > start && e.hiddenAt != 0; };
+  for (int i = 0; i < count; ++i) {
+    const double due = i * spacing;
+    while (MillisSince(start) < due) Sleep(static_cast<DWORD>(std::max(1.0, due - MillisSince(start))));
+    ShowWindowAsync(windows[static_cast<std::size_t>(i)], SW_MINIMIZE);
+  }
+  Reaction r;
+  r.perTick = responseTime / spacing;
+  const bool hidden = e2e::WaitUntil([&] {
+    for (int i = from; i < from + count; ++i)
+      if (!done(stage.Entry(i))) return false;
+    return true;
+  }, Millis{60000 + 3 * responseTime + 1000 * count});
+  EXPECT_TRUE(hidden) << "hidaway.exe did not hide every minimised window";
+  std::vector<double> times;
+  for (int i = from; i < from + count; ++i) {
+    const crowd::Entry& e = stage.Entry(i);
+    if (done(e))
+      times.push_back((e.hiddenAt - e.minimisedAt) * 1000.0 / Frequency());
+  }
+  r.median = Median(times);
+  r.worst = times.empty() ? 0 : *std::max_element(times.begin(), times.end());
+
+  for (HWND w : windows) ShowWindowAsync(w, SW_RESTORE);
+  EXPECT_TRUE(e2e::WaitUntil([] { return TrayIconsOfStage() == 0; },
+                              Millis{60000 + 3 * responseTime + 1000 * count}))
+      << "hidaway.exe kept restored windows";
+  return r;
+}
+
+void Quit(e2e::Hidaway& app) {
+  app.Command(e2e::ids::kExit);
+  if (auto box = e2e::WaitForMessageBox(app.Id())) e2e::ClickButton(box->window, IDYES);
+  if (!app.process().WaitForExit()) app.Kill();
+}
+
+class DesktopBench : public e2e::Scenario {
+ protected:
+  std::vector<std::unique_ptr<Crowd>> crowds_;
+  std::vector<HWND> matching_;
+
+  bool Grow(int total) {
+    int have = 0;
+    for (const auto& c : crowds_) have += c->Count();
+    if (total <= have) return true;
+    auto made = Crowd::Make(have, total - have, false);
+    if (made.empty()) return false;
+    for (auto& c : made) {
+      for (int i = 0; i < c->Count(); ++i)
+        if (c->Matching(i)) matching_.push_back(c->Window(i));
+      crowds_.push_back(std::move(c));
+    }
+    return true;
+  }
+};
+
+TEST_F(DesktopBench, PassesReactionIdleAndMemory) {
+  std::vector<int> sizes = options.windows;
+  std::sort(sizes.begin(), sizes.end());
+  ASSERT_FALSE(sizes.empty());
+  Print("Desktop benchmark: %d other top-level windows before the crowds\n", TopLevelWindowCount());
+
+  // Part one: passes over the windows, in this process, with the program's adapters.
+  std::vector<PassRow> rows;
+  {
+    RealProgram program;
+    ASSERT_TRUE(program.Create());
+    for (int n : sizes) {
+      const std::int64_t making = Ticks();
+      ASSERT_TRUE(Grow(n)) << "could not make " << n << " windows";
+      Print("%d windows made (%.1f s)\n", n, MillisSince(making) / 1000);
+      for (int titles : options.titleCounts) {
+        std::unique_ptr<hidaway::Hidaway> controller = program.Controller(titles);
+        PassRow row{TopLevelWindowCount(), titles, 0, 0, 0, 0, 0};
+        // The hiding tick, from a table that knows nothing: every matching window is minimised
+        // and shown. Between runs the windows are shown again and the table forgotten.
+        std::vector<double> hiding;
+        for (int run = 0; run < 3; ++run) {
+          if (run > 0) {
+            controller->RestoreAll();
+            controller->RefreshAll();
+            program.timer.SetEnabled(false);
+          }
+          ASSERT_TRUE(WaitAll(matching_, Shown)) << "matching windows did not come back";
+          hiding.push_back(TimeRuns(1, [&] { controller->Timer1_Timer(); }));
+          program.timer.SetEnabled(false);
+          ASSERT_TRUE(WaitAll(matching_, Hidden)) << "the tick did not hide every matching window";
+        }
+        row.hidden = static_cast<int>(controller->ActivationEntries().size());
+        EXPECT_EQ(row.hidden, static_cast<int>(matching_.size()));
+        row.hiding = Median(hiding);
+
+        // Settled: every matching window hidden. The three passes take turns, so that a busy
+        // moment of the machine falls on all of them alike.
+        const double once = std::max(0.01, TimeRuns(3, FloorPass));
+        const int runs = std::max(1, static_cast<int>(20.0 / once));
+        std::vector<double> floor, walk, settled;
+        for (int round = 0; round < options.rounds; ++round) {
+          floor.push_back(TimeRuns(runs, FloorPass));
+          walk.push_back(TimeRuns(std::max(1, runs / 10), WalkPass));
+          settled.push_back(TimeRuns(runs, [&] { controller->Timer1_Timer(); }));
+          program.timer.SetEnabled(false);
+        }
+        row.floor = Median(floor);
+        row.walk = Median(walk);
+        row.settled = Median(settled);
+        EXPECT_EQ(static_cast<int>(controller->ActivationEntries().size()), row.hidden)
+            << "a settled tick changed the table";
+        rows.push_back(row);
+
+        controller->RestoreAll();
+        controller->RefreshAll();
+        program.timer.SetEnabled(false);
+        ASSERT_TRUE(WaitAll(matching_, Shown));
+      }
+    }
+    PrintPassHeader();
+    for (const PassRow& r : rows) PrintPassRow(r);
+  }
+
+  // Part two: hidaway.exe itself, on the largest desktop.
+  struct ReactionRow {
+    int responseTime;
+    Reaction r;
+  };
+  std::vector<ReactionRow> reactions;
+  struct IdleRow {
+    int responseTime;
+    int windows;
+    double seconds;
+    Cpu cpu;
+  };
+  std::vector<IdleRow> idles;
+  struct MemoryRow {
+    const char* moment;
+    Memory m;
+  };
+  std::vector<MemoryRow> memory;
+  // The stage: windows of their own for hidaway.exe to hide, made once for every run.
+  const int stageCount = std::max(options.reactionWindows, options.hidden);
+  std::unique_ptr<Crowd> stage = Crowd::Launch(100000, stageCount, true);
+  ASSERT_TRUE(stage && stage->Ready()) << "could not make the stage windows";
+  const Millis stageTimeout{60000 + 1000 * stageCount};
+
+  std::vector<int> responseTimes = options.responseTimes;
+  std::sort(responseTimes.rbegin(), responseTimes.rend());
+  for (int rt : responseTimes) {
+    const bool longest = rt == responseTimes.front();
+    const bool shortest = rt == responseTimes.back();
+    e2e::ResetSettings();
+    ASSERT_TRUE(RegisterForRun(rt));
+    e2e::Hidaway app = e2e::StartHidaway();
+    ASSERT_NE(app.MainWindow(), nullptr);
+    ASSERT_TRUE(WaitAll(matching_, Hidden, Millis{60000 + 3 * rt}))
+        << "hidaway.exe did not hide the matching windows";
+    ASSERT_TRUE(e2e::WaitForIdle(app.MainWindow()));
+    Sleep(static_cast<DWORD>(rt));  // one more tick: from here on there is nothing to do
+    const Measured measured = MeasuredProcess(app.process().Handle());
+    if (shortest) memory.push_back({"at start", MemoryOf(measured)});
+
+    if (longest || shortest) {
+      const int onDesktop = TopLevelWindowCount();
+      const Cpu before = CpuSeconds(measured);
+      const std::int64_t t0 = Ticks();
+      Sleep(static_cast<DWORD>(options.idleSeconds * 1000));
+      const double seconds = MillisSince(t0) / 1000;
+      const Cpu after = CpuSeconds(measured);
+      idles.push_back({rt, onDesktop, seconds,
+                       {after.program - before.program,
+                        before.server < 0 ? -1 : after.server - before.server}});
+    }
+
+    reactions.push_back({rt, MeasureReaction(*stage, 0, options.reactionWindows, rt)});
+
+    if (shortest) {
+      std::vector<HWND> all;
+      for (int i = 0; i < options.hidden; ++i) all.push_back(stage->Window(i));
+      for (HWND w : all) ShowWindowAsync(w, SW_MINIMIZE);
+      EXPECT_TRUE(WaitAll(all, Hidden, stageTimeout)) << "hidaway.exe did not hide the stage";
+      EXPECT_TRUE(e2e::WaitUntil([&] { return TrayIconsOfStage() == options.hidden; }, stageTimeout));
+      e2e::WaitForIdle(app.MainWindow());
+      memory.push_back({"windows hidden", MemoryOf(measured)});
+      for (HWND w : all) ShowWindowAsync(w, SW_RESTORE);
+      EXPECT_TRUE(e2e::WaitUntil([] { return TrayIconsOfStage() == 0; }, stageTimeout))
+          << "hidaway.exe kept restored windows";
+      e2e::WaitForIdle(app.MainWindow());
+      memory.push_back({"all restored", MemoryOf(measured)});
+    }
+    Quit(app);
+  }
+
+  const int windows = TopLevelWindowCount();
+  Print("\nReaction: minimised to hidden, %d windows on %d top-level windows\n",
+        options.reactionWindows, windows);
+  Print("%12s | %13s | %10s %10s | %10s %10s | %12s\n", "response ms", "minimised/RT",
+        "median ms", "worst ms", "median/RT", "worst/RT", "worst-RT ms");
+  for (const auto& [rt, r] : reactions)
+    Print("%12d | %13.2f | %10.1f %10.1f | %10.3f %10.3f | %12.1f\n", rt, r.perTick, r.median,
+          r.worst, r.median / rt, r.worst / rt, r.worst - rt);
+
+  Print("\nIdle: hidaway.exe's CPU time with nothing to do%s\n",
+        UnderWine() ? " (and the Wine server's, which answers its window calls)" : "");
+  Print("%12s | %8s | %8s | %10s | %15s | %10s | %15s\n", "response ms", "windows", "seconds",
+        "CPU ms", "share of a core", "server ms", "share of a core");
+  for (const IdleRow& i : idles)
+    Print("%12d | %8d | %8.1f | %10.0f | %14.2f%% | %10.0f | %14.2f%%\n", i.responseTime,
+          i.windows, i.seconds, i.cpu.program * 1000, 100.0 * i.cpu.program / i.seconds,
+          i.cpu.server * 1000, 100.0 * i.cpu.server / i.seconds);
+
+  Print("\nMemory of hidaway.exe (%d windows hidden and restored)\n", options.hidden);
+  Print("%16s | %12s | %12s\n", "moment", "private KB", "working set KB");
+  for (const MemoryRow& m : memory)
+    Print("%16s | %12.0f | %12.0f\n", m.moment, m.m.privateKb, m.m.workingSetKb);
+}
+
+std::vector<int> NumberList(const char* text) {
+  std::vector<int> numbers;
+  for (const char* p = text; *p;) {
+    numbers.push_back(std::atoi(p));
+    while (*p && *p != ',') ++p;
+    if (*p == ',') ++p;
+  }
+  return numbers;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string name = argv[i];
+    const char* value = argv[i + 1];
+    if (name == "--windows") options.windows = NumberList(value);
+    else if (name == "--idle-seconds") options.idleSeconds = std::atoi(value);
+    else if (name == "--reaction-windows") options.reactionWindows = std::atoi(value);
+    else if (name == "--reaction-seconds") options.reactionSeconds = std::atoi(value);
+    else if (name == "--hidden") options.hidden = std::atoi(value);
+    else if (name == "--rounds") options.rounds = std::atoi(value);
+    else if (name == "--response-times") options.responseTimes = NumberList(value);
+    else {
+      std::fprintf(stderr, "unknown option %s\n", name.c_str());
+      return 2;
+    }
+  }
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,90 @@
+// A crowd of real top-level windows of another program, for the desktop benchmark.
+//
+//   window_crowd.exe FIRST COUNT [--stage]
+//
+// Makes COUNT windows, numbered from FIRST. A crowd mixes restored, minimised and matching
+// windows as crowd::KindOf says; a stage makes them all restored, titled crowd::StageTitleOf, for
+// the benchmark to minimise one by one. Every window is listed in the memory block
+// crowd::BlockName(this process), which also receives the moments each window was minimised and
+// hidden. Runs until it is ended.
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "crowd.h"
+
+namespace {
+
+crowd::Block* block = nullptr;
+
+std::int64_t Now() {
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return now.QuadPart;
+}
+
+LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const LONG_PTR slot = GetWindowLongPtrA(window, GWLP_USERDATA);
+  if (slot > 0 && block != nullptr) {
+    crowd::Entry& entry = block->entries[slot - 1];
+    if (message == WM_SIZE && wParam == SIZE_MINIMIZED) {
+      entry.hiddenAt = 0;
+      entry.minimisedAt = Now();
+    } else if (message == WM_WINDOWPOSCHANGED &&
+               (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_HIDEWINDOW) != 0 &&
+               entry.hiddenAt == 0) {
+      entry.hiddenAt = Now();
+    }
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  if (__argc < 3) return 2;
+  const int first = std::atoi(__argv[1]);
+  const int count = std::atoi(__argv[2]);
+  const bool stage = __argc > 3 && std::strcmp(__argv[3], "--stage") == 0;
+  if (count <= 0) return 2;
+
+  const std::size_t size = crowd::BlockSize(count);
+  HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                      static_cast<DWORD>(size),
+                                      crowd::BlockName(GetCurrentProcessId()).c_str());
+  if (mapping == nullptr) return 3;
+  block = static_cast<crowd::Block*>(MapViewOfFile(mapping, FILE_MAP_ALL_ACCESS, 0, 0, size));
+  if (block == nullptr) return 3;
+  block->count = count;
+
+  WNDCLASSA cls{};
+  cls.lpfnWndProc = WindowProc;
+  cls.hInstance = instance;
+  cls.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  cls.lpszClassName = "HidawayBenchCrowd";
+  RegisterClassA(&cls);
+
+  for (int i = 0; i < count; ++i) {
+    const int k = first + i;
+    const std::string title = stage ? crowd::StageTitleOf(k) : crowd::TitleOf(k);
+    HWND window = CreateWindowExA(0, cls.lpszClassName, title.c_str(), WS_OVERLAPPEDWINDOW,
+                                  20 + (k % 40) * 12, 20 + (k % 30) * 12, 240, 120, nullptr,
+                                  nullptr, instance, nullptr);
+    if (window == nullptr) return 4;
+    block->entries[i].window = reinterpret_cast<std::uintptr_t>(window);
+    SetWindowLongPtrA(window, GWLP_USERDATA, i + 1);
+    const bool minimised = !stage && crowd::KindOf(k) != crowd::Kind::kRestored;
+    ShowWindow(window, minimised ? SW_SHOWMINNOACTIVE : SW_SHOWNOACTIVATE);
+    block->made = i + 1;
+  }
+
+  MSG msg;
+  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  return 0;
+}
