@@ -289,14 +289,17 @@ struct PassRow {
 
 void PrintPassHeader() {
   Print("\nOne pass over the top-level windows, real adapters (median ms per pass; ratios to the floor)\n");
-  Print("%8s %6s %7s | %9s %9s | %9s %8s | %9s %8s | %9s %8s\n", "windows", "titles", "hidden",
-        "floor ms", "us/window", "old walk", "x floor", "settled", "x floor", "hiding", "x floor");
+  Print("%8s %6s %7s | %9s %9s | %9s %8s | %9s %8s | %9s %8s %10s\n", "windows", "titles",
+        "hidden", "floor ms", "us/window", "old walk", "x floor", "settled", "x floor", "hiding",
+        "x floor", "ms/hidden");
 }
 
 void PrintPassRow(const PassRow& r) {
-  Print("%8d %6d %7d | %9.3f %9.2f | %9.3f %8.2f | %9.3f %8.2f | %9.3f %8.2f\n", r.windows,
-        r.titles, r.hidden, r.floor, r.floor * 1000.0 / r.windows, r.walk, r.walk / r.floor,
-        r.settled, r.settled / r.floor, r.hiding, r.hiding / r.floor);
+  // What hiding costs per window, beyond the pass that finds it.
+  const double perHidden = r.hidden ? (r.hiding - r.settled) / r.hidden : 0;
+  Print("%8d %6d %7d | %9.3f %9.2f | %9.3f %8.2f | %9.3f %8.2f | %9.3f %8.2f %10.1f\n",
+        r.windows, r.titles, r.hidden, r.floor, r.floor * 1000.0 / r.windows, r.walk,
+        r.walk / r.floor, r.settled, r.settled / r.floor, r.hiding, r.hiding / r.floor, perHidden);
 }
 
 // --- hidaway.exe --------------------------------------------------------------------------------
@@ -560,6 +563,7 @@ TEST_F(DesktopBench, PassesReactionIdleAndMemory) {
   std::vector<int> sizes = options.windows;
   std::sort(sizes.begin(), sizes.end());
   ASSERT_FALSE(sizes.empty());
+  const std::int64_t begun = Ticks();
   Print("Desktop benchmark: %d other top-level windows before the crowds\n", TopLevelWindowCount());
 
   // Part one: passes over the windows, in this process, with the program's adapters.
@@ -619,6 +623,8 @@ TEST_F(DesktopBench, PassesReactionIdleAndMemory) {
     PrintPassHeader();
     for (const PassRow& r : rows) PrintPassRow(r);
   }
+
+  Print("(%.0f s so far)\n", MillisSince(begun) / 1000);
 
   // Part two: hidaway.exe itself, on the largest desktop.
   struct ReactionRow {
@@ -709,10 +715,12 @@ TEST_F(DesktopBench, PassesReactionIdleAndMemory) {
           i.windows, i.seconds, i.cpu.program * 1000, 100.0 * i.cpu.program / i.seconds,
           i.cpu.server * 1000, 100.0 * i.cpu.server / i.seconds);
 
-  Print("\nMemory of hidaway.exe (%d windows hidden and restored)\n", options.hidden);
+  Print("\nMemory of hidaway.exe (%d windows hidden and restored)%s\n", options.hidden,
+        UnderWine() ? "; private: the anonymous memory of the Linux process" : "");
   Print("%16s | %12s | %12s\n", "moment", "private KB", "working set KB");
   for (const MemoryRow& m : memory)
     Print("%16s | %12.0f | %12.0f\n", m.moment, m.m.privateKb, m.m.workingSetKb);
+  Print("\n(%.0f s in all)\n", MillisSince(begun) / 1000);
 }
 
 std::vector<int> NumberList(const char* text) {
