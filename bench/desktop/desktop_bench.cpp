@@ -38,6 +38,7 @@
 #include "win32/registry_adapter.h"
 #include "win32/shell_adapter.h"
 #include "win32/system_adapters.h"
+#include "win32/tray_menu_view.h"
 #include "win32/user_adapter.h"
 
 namespace {
@@ -257,6 +258,7 @@ struct RealProgram {
   hidaway::win32::RunningProgramFile program;
   hidaway::win32::UserLocale locale;
   hidaway::win32::OptionsDialogView optionsView{instance, screen};
+  hidaway::win32::WindowsTrayMenus trayMenus;
 
   bool Create() {
     hidaway::win32::MainWindowView::RegisterClasses(instance);
@@ -264,12 +266,13 @@ struct RealProgram {
     user.SetOwner(window.Handle());
     optionsView.SetOwner(window.Handle());
     timer.Attach(window.Handle());
+    trayMenus.SetOwner(window.Handle());
     return true;
   }
   std::unique_ptr<hidaway::Hidaway> Controller(int titleCount) {
     auto controller = std::make_unique<hidaway::Hidaway>(hidaway::Ports{
         shell, screen, user, timer, clock, desktop, registry, icons, window, program, locale,
-        optionsView});
+        optionsView, trayMenus});
     window.Attach(*controller);
     const std::vector<std::string> titles = RegisteredTitles(titleCount);
     controller->SetRegisteredTitles(titles,
