@@ -259,6 +259,7 @@ struct RealProgram {
   hidaway::win32::UserLocale locale;
   hidaway::win32::OptionsDialogView optionsView{instance, screen};
   hidaway::win32::WindowsTrayMenus trayMenus;
+  hidaway::win32::ShellDocuments documents;
 
   bool Create() {
     hidaway::win32::MainWindowView::RegisterClasses(instance);
@@ -267,12 +268,13 @@ struct RealProgram {
     optionsView.SetOwner(window.Handle());
     timer.Attach(window.Handle());
     trayMenus.SetOwner(window.Handle());
+    documents.SetOwner(window.Handle());
     return true;
   }
   std::unique_ptr<hidaway::Hidaway> Controller(int titleCount) {
     auto controller = std::make_unique<hidaway::Hidaway>(hidaway::Ports{
         shell, screen, user, timer, clock, desktop, registry, icons, window, program, locale,
-        optionsView, trayMenus});
+        optionsView, trayMenus, documents});
     window.Attach(*controller);
     const std::vector<std::string> titles = RegisteredTitles(titleCount);
     controller->SetRegisteredTitles(titles,
