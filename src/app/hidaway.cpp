@@ -29,6 +29,9 @@ void Hidaway::Load() {
   own.TrayToolTip(std::string(texts::kAppTitle) + '\0');
   own.ShowIcon();
 
+  // Before anything can ask a question: the windows an earlier run left hidden come back now,
+  // whatever the user does with the boxes that follow.
+  RecoverHiddenWindows();
   LoadRegEdit();
 
   if (model_.titles.empty()) {
@@ -64,8 +67,11 @@ bool Hidaway::QueryClose(CloseCause cause) {
                                               kMbYesNo | kMbIconQuestion | kMbDefButton2);
     if (answer != kIdYes) return false;
     CloseHelpWindow();
-    RestoreAll();
   }
+  // Every way out gives the hidden windows back, the end of the session included: a log-off
+  // that another program cancels would leave them invisible with no icon to bring them back.
+  ending_ = true;
+  RestoreAll();
   ownTrayIcon_->RemoveIcon();
   RemoveAllSlotIcons();
   EndProgram();
@@ -98,6 +104,44 @@ void Hidaway::CloseHelpWindow() {
 void Hidaway::TaskbarCreated() {
   ownTrayIcon_->ShowIconAgain();
   ShowAllSlotIconsAgain();
+}
+
+void Hidaway::Fatal(const std::string& what) noexcept {
+  if (fatal_) return;
+  fatal_ = ending_ = true;
+  try {
+    ports_.timer.SetEnabled(false);
+  } catch (...) {
+  }
+  // Each window on its own, so that one that cannot be shown keeps no other hidden; the stored
+  // ledger stays for the next start when any of them failed.
+  bool allShown = true;
+  try {
+    for (const LedgerEntry& entry : ledger_.Entries()) {
+      try {
+        ShowIfStillOurs(entry);
+      } catch (...) {
+        allShown = false;
+      }
+    }
+    if (allShown) ledger_.Clear();
+  } catch (...) {
+  }
+  try {
+    ownTrayIcon_->RemoveIcon();
+    RemoveAllSlotIcons();
+  } catch (...) {
+  }
+  try {
+    std::string text = texts::kFatalError;
+    if (!what.empty()) text += "\n\n" + what;
+    ports_.user.MessageBox(text, texts::kAppTitle, kMbOk | kMbIconStop);
+  } catch (...) {
+  }
+  try {
+    EndProgram();
+  } catch (...) {
+  }
 }
 
 void Hidaway::ShowPicture(AppPicture picture) {

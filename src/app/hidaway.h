@@ -13,6 +13,7 @@
 #include "platform/timer.h"
 #include "platform/user.h"
 #include "tray/tray_icon.h"
+#include "watch/hidden_ledger.h"
 #include "watch/hidden_window_table.h"
 #include "watch/title_matcher.h"
 #include "watch/window_snapshot.h"
@@ -50,6 +51,9 @@ inline constexpr const char* kNeedsTitle =
     "Hidaway needs at least one Program Title to allow Minimizing to the System Tray";
 inline constexpr const char* kQuitQuestion = "Are you sure wish to Quit?";
 inline constexpr const char* kAboutText = "Hidaway\nVersion 1.2.4";
+inline constexpr const char* kFatalError =
+    "Hidaway has met an error it cannot recover from and will close. Every window it had "
+    "hidden has been shown again.";
 }  // namespace texts
 
 class TrayMenus;
@@ -97,6 +101,11 @@ class Hidaway {
   bool QueryClose(CloseCause cause);
   // The shell (re)started: it has forgotten every icon.
   void TaskbarCreated();
+  // The last resort when an error has escaped a handler: shows every hidden window again,
+  // removes the icons, says so and ends the program. Never throws.
+  void Fatal(const std::string& what) noexcept;
+  // The program is ending: no handler should run any more.
+  bool Ending() const { return ending_; }
   // Swaps the main window's icon and the own tray icon between Got and NotGot.
   void ShowPicture(AppPicture picture);
   // "&Configure": shows the main window and lists the program on the task bar again.
@@ -137,8 +146,12 @@ class Hidaway {
   void SetTimeScroll(int value);
 
   // --- the watch (src/watch/) ---------------------------------------------------------------
-  // Shows every hidden window again, still minimised, without releasing anything.
+  // Shows every window in the ledger again, still minimised, and empties the ledger; slots are
+  // not released.
   void RestoreAll();
+  // Start-up: shows again every window that an earlier run hid and never gave back, if it still
+  // belongs to the process that owned it then and is still hidden; then empties the ledger.
+  void RecoverHiddenWindows();
   // Removes the tray icons of every hidden window (the program is ending).
   void RemoveAllSlotIcons();
   // Adds the tray icons of the hidden windows again after the shell restarted.
@@ -176,6 +189,8 @@ class Hidaway {
   bool ActivationSeparatorVisible() const { return !table_.Empty(); }
   std::vector<ActivationEntry> ActivationEntries() const { return table_.Entries(); }
   const HiddenWindowTable& HiddenWindows() const { return table_; }
+  // Every window hidden and not shown again since, slotted or not.
+  const HiddenLedger& Ledger() const { return ledger_; }
   // Slot n's tray icon; null when slot n holds no window.
   clsTrayIcon* TrayIcons(int n);
   // Whether that element is still there for its window: its slot still holds that window and
@@ -214,6 +229,7 @@ class Hidaway {
   void chkAuto_Click();
   void TimeScroll_Change();
   bool StartWithWindowsStored();
+  void WriteStartWithWindows();
 
   // --- watch state (src/watch/) -------------------------------------------------------------
   // Failures of the watch tick's second pass, shown as the number in its message.
@@ -221,15 +237,26 @@ class Hidaway {
   void WatchFailed(int number);
   // Shows a forgotten hidden window again when the next tick would not take it back.
   void ShowIfNotTakenBack(WindowHandle handle);
+  // Shows again, as the first pass would, every window of the ledger that holds no slot: after
+  // a whole tick, or while the watch is suspended, nothing else would ever take it back.
+  void ShowForgotten();
+  // Shows a window of the ledger, still minimised and not activated, unless it is shown already
+  // or its handle now belongs to another process. True when it was shown.
+  bool ShowIfStillOurs(const LedgerEntry& entry);
   void DropSlot(std::unique_ptr<HiddenSlot> slot, bool letEventsRun);
 
   HiddenWindowTable table_;
+  HiddenLedger ledger_{ports_.registry};
   TitleMatcher matcher_;
   WindowSnapshot snapshot_;
   bool suspended_ = false;  // mnuSuspend's check mark
   bool watchBusy_ = false;
   bool removeBusy_ = false;
   bool refreshBusy_ = false;
+  bool refreshAgain_ = false;  // a refresh was asked for while one ran
+  bool tickBusy_ = false;
+  bool ending_ = false;
+  bool fatal_ = false;
 };
 
 }  // namespace hidaway

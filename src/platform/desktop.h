@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,10 @@ class Desktop {
   virtual bool SendClose(WindowHandle window, int timeoutMs) = 0;
   // Asks the window to close (WM_CLOSE) and returns at once, waiting for nothing.
   virtual bool PostClose(WindowHandle window) = 0;
+  // The process that owns the window; 0 for a window that no longer exists.
+  virtual std::uint32_t ProcessOf(WindowHandle window) = 0;
+  // Whether the window is shown (hidden windows, and windows that no longer exist, are not).
+  virtual bool IsVisible(WindowHandle window) = 0;
 };
 
 }  // namespace hidaway

@@ -9,6 +9,7 @@ using RegKey = std::uint32_t;
 constexpr RegKey kHkeyCurrentUser = 0x80000001u;
 constexpr RegKey kHkeyLocalMachine = 0x80000002u;
 enum RegType : std::uint32_t { kRegSz = 1, kRegDword = 4 };
+constexpr long kRegNoMoreItems = 259;  // ERROR_NO_MORE_ITEMS
 
 // The registry, call for call as advapi32 offers it. Results are the registry's status codes
 // (0 on success).
@@ -29,6 +30,8 @@ class Registry {
   virtual long DeleteValue(RegKey key, const std::string& name) = 0;
   virtual long DeleteKey(RegKey parent, const std::string& subKey) = 0;
   virtual long CloseKey(RegKey key) = 0;
+  // As RegEnumValueA: the name of value `index` of an open key; kRegNoMoreItems past the last.
+  virtual long EnumValue(RegKey key, std::uint32_t index, std::string& name) = 0;
 };
 
 }  // namespace hidaway

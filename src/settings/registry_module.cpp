@@ -11,8 +11,10 @@ namespace {
 // Closes the key it was given, whatever path the function takes out.
 class OpenKey {
  public:
-  OpenKey(Registry& registry, RegKey root, const std::string& keyPath) : registry_(registry) {
-    if (registry_.OpenKey(root, keyPath, kRegAccess, key_) != 0) key_ = 0;
+  OpenKey(Registry& registry, RegKey root, const std::string& keyPath,
+          std::uint32_t access = kRegAccess)
+      : registry_(registry) {
+    if (registry_.OpenKey(root, keyPath, access, key_) != 0) key_ = 0;
   }
   ~OpenKey() {
     if (key_ != 0) registry_.CloseKey(key_);
@@ -103,9 +105,9 @@ void RegWriteValue(Registry& registry, RegKey root, const std::string& keyPath,
 }
 
 std::optional<RegData> RegReadValue(Registry& registry, RegKey root, const std::string& keyPath,
-                                    const std::string& valueName) {
+                                    const std::string& valueName, std::uint32_t access) {
   std::optional<RegData> result;
-  OpenKey key(registry, root, keyPath);
+  OpenKey key(registry, root, keyPath, access);
   if (key) RegQueryKeyData(registry, key.get(), valueName, result);
   return result;
 }
@@ -114,6 +116,16 @@ void RegDeleteValueName(Registry& registry, RegKey root, const std::string& keyP
                         const std::string& valueName) {
   OpenKey key(registry, root, keyPath);
   if (key) registry.DeleteValue(key.get(), valueName);
+}
+
+std::vector<std::string> RegValueNames(Registry& registry, RegKey root,
+                                       const std::string& keyPath) {
+  std::vector<std::string> names;
+  OpenKey key(registry, root, keyPath);
+  if (!key) return names;
+  std::string name;
+  for (std::uint32_t i = 0; registry.EnumValue(key.get(), i, name) == 0; ++i) names.push_back(name);
+  return names;
 }
 
 void RegDeleteKeyPath(Registry& registry, RegKey root, const std::string& keyPath) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "platform/registry.h"
 
@@ -15,6 +16,8 @@ using RegData = std::variant<std::string, std::int32_t>;
 // included: where the user may not write a key, reading it fails too, and callers rely on
 // that to see the start-with-Windows value as absent.
 inline constexpr std::uint32_t kRegAccess = 0x3F;
+// Read access alone (KEY_READ), for a key that the user may read but not write.
+inline constexpr std::uint32_t kRegReadAccess = 0x20019;
 
 // Plain functions without state. None reports a failure: a failed step leaves the registry as
 // it was, and a failed read yields nothing. Every key they open is closed before they return.
@@ -24,7 +27,10 @@ void RegCreateKeyPath(Registry& registry, RegKey root, const std::string& keyPat
 void RegWriteValue(Registry& registry, RegKey root, const std::string& keyPath,
                    const std::string& valueName, const RegData& data, std::uint32_t type);
 std::optional<RegData> RegReadValue(Registry& registry, RegKey root, const std::string& keyPath,
-                                    const std::string& valueName);
+                                    const std::string& valueName,
+                                    std::uint32_t access = kRegAccess);
+// The names of every value of the key, in the registry's order; empty when it cannot be opened.
+std::vector<std::string> RegValueNames(Registry& registry, RegKey root, const std::string& keyPath);
 void RegDeleteValueName(Registry& registry, RegKey root, const std::string& keyPath,
                         const std::string& valueName);
 void RegDeleteKeyPath(Registry& registry, RegKey root, const std::string& keyPath);

@@ -33,8 +33,7 @@ void Hidaway::LoadRegEdit() {
     const int answer =
         ports_.user.MessageBox(texts::kAutoLoadQuestion, texts::kAppTitle, kMbYesNo | kMbIconQuestion);
     if (answer == kIdYes) {
-      RegWriteValue(registry, kRunRoot, kRunKey, kRunValue, RunCommand(ports_.program.Path()),
-                    kRegSz);
+      WriteStartWithWindows();
       if (!StartWithWindowsStored())
         ports_.user.MessageBox(texts::kAutoLoadNotChanged, texts::kAppTitle,
                                kMbOk | kMbIconInformation);
@@ -107,10 +106,24 @@ void Hidaway::SaveRegEdit() {
   }
 }
 
+void Hidaway::WriteStartWithWindows() {
+  using namespace settings;
+  // A new profile may have no Run key of its own yet.
+  RegCreateKeyPath(ports_.registry, kRunRoot, kRunKey);
+  RegWriteValue(ports_.registry, kRunRoot, kRunKey, kRunValue, RunCommand(ports_.program.Path()),
+                kRegSz);
+}
+
 bool Hidaway::StartWithWindowsStored() {
   using namespace settings;
-  const std::string text = TextOf(RegReadValue(ports_.registry, kRunRoot, kRunKey, kRunValue));
-  return !text.empty() && text != kOneNul;
+  // Read with read access alone: a user who may not write the machine's key may still see
+  // the value an earlier version left there, and it still starts the program.
+  for (RegKey root : {kRunRoot, kMachineRunRoot}) {
+    const std::string text =
+        TextOf(RegReadValue(ports_.registry, root, kRunKey, kRunValue, kRegReadAccess));
+    if (!text.empty() && text != kOneNul) return true;
+  }
+  return false;
 }
 
 void Hidaway::SetChkAuto(bool checked) {
@@ -123,13 +136,13 @@ void Hidaway::chkAuto_Click() {
   using namespace settings;
   if (chkAutoTag_ == ChkAutoTag::kUpdate) return;
   if (chkAuto_) {
-    RegWriteValue(ports_.registry, kRunRoot, kRunKey, kRunValue, RunCommand(ports_.program.Path()),
-                  kRegSz);
+    WriteStartWithWindows();
   } else {
     RegDeleteValueName(ports_.registry, kRunRoot, kRunKey, kRunValue);
+    RegDeleteValueName(ports_.registry, kMachineRunRoot, kRunKey, kRunValue);
   }
-  // A user without the right to write the machine's Run key would otherwise see a flag that
-  // does nothing at the next log-on.
+  // A value left in the machine's Run key by an earlier version, which this user may not
+  // delete, still starts the program: the flag must say so.
   const bool stored = StartWithWindowsStored();
   if (stored != chkAuto_) {
     chkAuto_ = stored;

@@ -13,7 +13,10 @@ inline constexpr const char* kResponseTime = "RT";
 // the life of the settings whatever the answer; saving leaves it alone.
 inline constexpr const char* kAutoLoadAsked = "AutoLoadAsked";
 
-inline constexpr RegKey kRunRoot = kHkeyLocalMachine;
+// The current user's Run key, which every user may write. The machine's, where earlier versions
+// wrote the value, still counts when it holds one, and turning the option off clears both.
+inline constexpr RegKey kRunRoot = kHkeyCurrentUser;
+inline constexpr RegKey kMachineRunRoot = kHkeyLocalMachine;
 inline constexpr const char* kRunKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 inline constexpr const char* kRunValue = "Hidaway";
 

@@ -22,6 +22,8 @@ bool Hidaway::HideToSlot(WindowHandle handle, const std::string& title, int titl
   // A window that refuses to hide, or has just gone, still gets its slot: the next tick
   // finds it not minimised and releases it.
   if (table_.Contains(handle)) return true;
+  // Recorded before it is hidden, so that no way this run can end leaves it invisible.
+  ledger_.Add(handle, ports_.desktop.ProcessOf(handle), title);
   ports_.desktop.Show(handle, ShowCommand::kHide);
   const int n = table_.Occupy(handle, title);
   ShowPicture(AppPicture::kGot);
@@ -41,6 +43,13 @@ void Hidaway::DropSlot(std::unique_ptr<HiddenSlot> slot, bool letEventsRun) {
 }
 
 void Hidaway::RemoveFromMaster(WindowHandle handle) {
+  // Whoever releases a slot has asked for the window to be shown. Until it is seen shown (or
+  // gone) it stays in the ledger, and the next tick shows it if nothing else does.
+  if (!ports_.desktop.IsVisible(handle)) {
+    if (ports_.desktop.ProcessOf(handle) == 0) ledger_.Remove(handle);
+  } else {
+    ledger_.Remove(handle);
+  }
   if (removeBusy_) return;
   removeBusy_ = true;
   if (const int n = table_.SlotOf(handle)) DropSlot(table_.Take(n), false);
@@ -52,38 +61,90 @@ void Hidaway::RemoveFromMaster(WindowHandle handle) {
 }
 
 void Hidaway::RefreshAll() {
-  refreshBusy_ = true;
-  for (int n = 1; n <= table_.SlotCount(); ++n) {
-    std::unique_ptr<HiddenSlot> slot = table_.Take(n);
-    if (!slot) continue;
-    const WindowHandle handle = slot->handle;
-    DropSlot(std::move(slot), true);
-    ShowIfNotTakenBack(handle);
+  // Resuming belongs to the request itself: a Suspend chosen while the refresh lets messages
+  // run comes later, and stands.
+  suspended_ = false;
+  if (refreshBusy_) {
+    // Never inside the refresh under way, whose slots it would pull away from under it.
+    refreshAgain_ = true;
+    return;
   }
-  if (table_.Empty()) table_.ResetNumbering();
+  refreshBusy_ = true;
+  do {
+    refreshAgain_ = false;
+    for (int n = 1; n <= table_.SlotCount() && !ending_; ++n) {
+      std::unique_ptr<HiddenSlot> slot = table_.Take(n);
+      if (!slot) continue;
+      const WindowHandle handle = slot->handle;
+      DropSlot(std::move(slot), true);
+      if (!ending_) ShowIfNotTakenBack(handle);
+    }
+    if (table_.Empty()) table_.ResetNumbering();
+  } while (refreshAgain_ && !ending_);
+  refreshBusy_ = false;
+  if (ending_) return;
   ShowPicture(AppPicture::kNotGot);
   ports_.timer.SetInterval(1);
-  ports_.timer.SetEnabled(true);
-  suspended_ = false;
-  refreshBusy_ = false;
+  if (suspended_) {
+    ShowForgotten();
+    ports_.timer.SetEnabled(false);
+  } else {
+    ports_.timer.SetEnabled(true);
+  }
 }
 
 void Hidaway::ShowIfNotTakenBack(WindowHandle handle) {
-  // The tick that follows a refresh takes back every forgotten window that is still
-  // minimised and still matches; any other would stay invisible with nothing left to bring
-  // it back, so it is shown now as that tick's first pass would have shown it.
+  // The tick that follows a refresh takes back every forgotten window that its snapshot lists
+  // and that still matches; any other is shown now, as that tick's first pass would have
+  // shown it. A window shown by other means meanwhile has left the ledger already.
+  if (!ledger_.Contains(handle)) return;
+  if (ports_.desktop.ProcessOf(handle) == 0) {
+    ledger_.Remove(handle);
+    return;
+  }
   if (!ports_.desktop.IsMinimised(handle)) {
     ports_.desktop.Show(handle, ShowCommand::kRestore);
+    ledger_.Remove(handle);
     return;
   }
   matcher_.Prepare(model_.titles);
-  if (matcher_.FirstMatch(ports_.desktop.Title(handle, kTitleLimit)) == TitleMatcher::kNoMatch)
+  const std::string title = ports_.desktop.Title(handle, kTitleLimit);
+  if (!SnapshotLists(true, title) || matcher_.FirstMatch(title) == TitleMatcher::kNoMatch) {
     ports_.desktop.Show(handle, ShowCommand::kShow);
+    ledger_.Remove(handle);
+  }
+}
+
+void Hidaway::ShowForgotten() {
+  if (ledger_.Size() == static_cast<std::size_t>(table_.Occupied())) return;
+  for (const LedgerEntry& entry : ledger_.Entries())
+    if (!table_.Contains(entry.handle)) {
+      ShowIfStillOurs(entry);
+      ledger_.Remove(entry.handle);
+    }
+}
+
+bool Hidaway::ShowIfStillOurs(const LedgerEntry& entry) {
+  // The handle may name a window of another program by now: that one is never touched.
+  const std::uint32_t process = ports_.desktop.ProcessOf(entry.handle);
+  if (process == 0 || process != entry.process) return false;
+  if (ports_.desktop.IsVisible(entry.handle)) return false;
+  // Shown in the state it has, minimised as a rule, and not activated.
+  return ports_.desktop.Show(entry.handle, ShowCommand::kShowNA);
 }
 
 void Hidaway::RestoreAll() {
-  for (const ActivationEntry& entry : table_.Entries())
-    ports_.desktop.Show(entry.handle, ShowCommand::kShowNA);
+  // Slotted windows first, in the order the Activation menu lists them.
+  for (const ActivationEntry& slotted : table_.Entries())
+    if (const LedgerEntry* entry = ledger_.Find(slotted.handle)) ShowIfStillOurs(*entry);
+  for (const LedgerEntry& entry : ledger_.Entries())
+    if (!table_.Contains(entry.handle)) ShowIfStillOurs(entry);
+  ledger_.Clear();
+}
+
+void Hidaway::RecoverHiddenWindows() {
+  for (const LedgerEntry& entry : ledger_.ReadStored()) ShowIfStillOurs(entry);
+  ledger_.Clear();
 }
 
 void Hidaway::RemoveAllSlotIcons() {
@@ -99,9 +160,15 @@ void Hidaway::ShowAllSlotIconsAgain() {
 // --- the watch tick --------------------------------------------------------------------------
 
 void Hidaway::Timer1_Timer() {
-  // A refresh lets pending messages run while it forgets the slots; it ends by asking for a
-  // tick of its own.
-  if (refreshBusy_) return;
+  // A refresh lets pending messages run while it forgets the slots, and asks for a tick of its
+  // own when it is done; a tick that lets messages run (its failure box) must not be entered
+  // again from inside.
+  if (refreshBusy_ || tickBusy_ || ending_) return;
+  tickBusy_ = true;
+  struct Busy {
+    bool& flag;
+    ~Busy() { flag = false; }
+  } busy{tickBusy_};
   ports_.timer.SetEnabled(false);
   ports_.timer.SetInterval(ResponseTime());
   matcher_.Prepare(model_.titles);
@@ -118,18 +185,22 @@ void Hidaway::Timer1_Timer() {
       continue;
     }
     std::string title = ports_.desktop.Title(h, kTitleLimit);
-    if (title == slot->lastTitle && slot->matchedUnder == matcher_.Generation()) continue;
-    if (title != slot->lastTitle) {
-      // An unchanged tooltip is not sent again: the shell already shows it.
-      if (slot->trayIcon) slot->trayIcon->TrayToolTip(title + '\0');
-      slot->lastTitle = title;
-    }
-    if (matcher_.FirstMatch(title) == TitleMatcher::kNoMatch) {
-      ports_.desktop.Show(h, ShowCommand::kShow);
-      ReleaseSlot(n);
-    } else {
+    if (title != slot->lastTitle || slot->matchedUnder != matcher_.Generation()) {
+      if (title != slot->lastTitle) {
+        // An unchanged tooltip is not sent again: the shell already shows it.
+        if (slot->trayIcon) slot->trayIcon->TrayToolTip(title + '\0');
+        slot->lastTitle = title;
+      }
+      if (matcher_.FirstMatch(title) == TitleMatcher::kNoMatch) {
+        ports_.desktop.Show(h, ShowCommand::kShow);
+        ReleaseSlot(n);
+        continue;
+      }
       slot->matchedUnder = matcher_.Generation();
     }
+    // Still minimised but shown again, by its program or by a restore and a minimise between
+    // two ticks: it belongs in its slot, off the task bar.
+    if (ports_.desktop.IsVisible(h)) ports_.desktop.Show(h, ShowCommand::kHide);
   }
 
   // Second pass: every minimised window with a title.
@@ -147,6 +218,8 @@ void Hidaway::Timer1_Timer() {
     }
     if (HiddenSlot* slot = table_.At(table_.SlotOf(h))) slot->matchedUnder = matcher_.Generation();
   }
+  // Whatever this tick did not take back into a slot, nothing else will.
+  ShowForgotten();
 
   if (!suspended_) ports_.timer.SetEnabled(true);
 }
@@ -170,6 +243,8 @@ void Hidaway::mnuSuspend_Click() {
   } else {
     suspended_ = true;
     ports_.timer.SetEnabled(false);
+    // A window a refresh forgot has no icon; no tick will come to take it back.
+    ShowForgotten();
   }
 }
 

@@ -25,7 +25,7 @@ void ListTopWindows(Desktop& desktop, WindowSnapshot& snapshot) {
     // windows on a desktop are not minimised.
     if (!desktop.IsMinimised(w)) continue;
     std::string title = desktop.Title(w, kTitleLimit);
-    if (title.empty()) continue;
+    if (!SnapshotLists(true, title)) continue;
     ++count;
     if (count > snapshot.UpperBound()) {
       const std::size_t size = static_cast<std::size_t>(count) + WindowSnapshot::kGrowth + 1;

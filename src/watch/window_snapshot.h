@@ -26,6 +26,12 @@ struct WindowSnapshot {
 // GetWindowTextA is given this limit, so a title keeps at most 254 characters.
 constexpr int kTitleLimit = 255;
 
+// Whether the snapshot lists a window, by what it reads of it. Whoever needs to know if the
+// next tick will find a window asks this too.
+inline bool SnapshotLists(bool minimised, const std::string& title) {
+  return minimised && !title.empty();
+}
+
 // Rebuilds `snapshot` from scratch. Passing the previous tick's snapshot back in only saves
 // its memory; nothing of its contents survives.
 void ListTopWindows(Desktop& desktop, WindowSnapshot& snapshot);

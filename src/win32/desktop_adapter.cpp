@@ -64,4 +64,14 @@ bool WindowsDesktop::PostClose(WindowHandle window) {
   return PostMessageA(ToHwnd(window), WM_CLOSE, 0, 0) != FALSE;
 }
 
+std::uint32_t WindowsDesktop::ProcessOf(WindowHandle window) {
+  DWORD process = 0;
+  if (GetWindowThreadProcessId(ToHwnd(window), &process) == 0) return 0;
+  return process;
+}
+
+bool WindowsDesktop::IsVisible(WindowHandle window) {
+  return IsWindowVisible(ToHwnd(window)) != FALSE;
+}
+
 }  // namespace hidaway::win32

@@ -15,6 +15,8 @@ class WindowsDesktop : public Desktop {
   bool Activate(WindowHandle window) override;
   bool SendClose(WindowHandle window, int timeoutMs) override;
   bool PostClose(WindowHandle window) override;
+  std::uint32_t ProcessOf(WindowHandle window) override;
+  bool IsVisible(WindowHandle window) override;
 };
 
 }  // namespace hidaway::win32

@@ -5,6 +5,7 @@
 
 #include "app/hidaway.h"
 #include "win32/desktop_adapter.h"
+#include "win32/exception_boundary.h"
 #include "win32/icon_files_adapter.h"
 #include "win32/main_window.h"
 #include "win32/options_dialog.h"
@@ -53,7 +54,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   Hidaway controller(Ports{shell, screen, user, timer, clock, desktop, registry, icons, window,
                                program, locale, options, trayMenus, documents});
   window.Attach(controller);
-  controller.Load();
+  SetFailureHandler([&controller](const std::string& what) { controller.Fatal(what); });
+  Guarded([&] {
+    controller.Load();
+    return LRESULT{0};
+  });
 
   // F1 asks for Help while the main window has the keyboard.
   ACCEL keys[] = {{FVIRTKEY, VK_F1, kCmdHelp}};

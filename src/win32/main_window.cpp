@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "win32/exception_boundary.h"
 #include "win32/handles.h"
 #include "win32/resource.h"
 
@@ -285,19 +286,23 @@ void MainWindowView::EndProgram() {
 LRESULT CALLBACK MainWindowView::WindowProc(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam) {
   MainWindowView* view = ViewOf(window, message, lParam);
-  if (view == nullptr || view->controller_ == nullptr || view->ending_)
+  if (view == nullptr || view->controller_ == nullptr || view->ending_ ||
+      view->controller_->Ending())
     return DefWindowProcA(window, message, wParam, lParam);
-  return view->Handle(message, wParam, lParam);
+  return Guarded([&] { return view->Handle(message, wParam, lParam); });
 }
 
 LRESULT CALLBACK MainWindowView::ReceiverProc(HWND window, UINT message, WPARAM wParam,
                                               LPARAM lParam) {
   MainWindowView* view = ViewOf(window, message, lParam);
-  if (message == WM_MOUSEMOVE && view && view->controller_ && !view->ending_) {
+  if (message == WM_MOUSEMOVE && view && view->controller_ && !view->ending_ &&
+      !view->controller_->Ending()) {
     // The shell delivers the icon's mouse message in the low word, where a mouse move
     // carries the pointer's x coordinate.
-    view->ReceiverMouse(window, GET_X_LPARAM(lParam));
-    return 0;
+    return Guarded([&] {
+      view->ReceiverMouse(window, GET_X_LPARAM(lParam));
+      return LRESULT{0};
+    });
   }
   return DefWindowProcA(window, message, wParam, lParam);
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "win32/exception_boundary.h"
 #include "win32/resource.h"
 
 namespace hidaway::win32 {
@@ -180,7 +181,7 @@ LRESULT CALLBACK OptionsDialogView::WindowProc(HWND window, UINT message, WPARAM
   auto* view = reinterpret_cast<OptionsDialogView*>(GetWindowLongPtrA(window, GWLP_USERDATA));
   if (view == nullptr || view->window_ != window || view->events_ == nullptr)
     return DefWindowProcA(window, message, wParam, lParam);
-  return view->Handle(message, wParam, lParam);
+  return Guarded([&] { return view->Handle(message, wParam, lParam); });
 }
 
 void OptionsDialogView::Scrolled(int code, int thumb) {

@@ -74,4 +74,13 @@ long WindowsRegistry::DeleteKey(RegKey parent, const std::string& subKey) {
 
 long WindowsRegistry::CloseKey(RegKey key) { return RegCloseKey(ToHkey(key)); }
 
+long WindowsRegistry::EnumValue(RegKey key, std::uint32_t index, std::string& name) {
+  char buffer[16384];  // the longest value name the registry allows, and its terminator
+  DWORD length = sizeof buffer;
+  const LONG status =
+      RegEnumValueA(ToHkey(key), index, buffer, &length, nullptr, nullptr, nullptr, nullptr);
+  if (status == ERROR_SUCCESS) name.assign(buffer, length);
+  return status;
+}
+
 }  // namespace hidaway::win32

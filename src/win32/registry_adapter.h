@@ -17,6 +17,7 @@ class WindowsRegistry : public Registry {
   long DeleteValue(RegKey key, const std::string& name) override;
   long DeleteKey(RegKey parent, const std::string& subKey) override;
   long CloseKey(RegKey key) override;
+  long EnumValue(RegKey key, std::uint32_t index, std::string& name) override;
 };
 
 }  // namespace hidaway::win32

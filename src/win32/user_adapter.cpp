@@ -60,6 +60,12 @@ std::string WindowsClock::ShortDate() {
 
 std::string WindowsClock::ShortTime() {
   char buffer[128] = {};
+  // The short time format the user chose: the plain call (TIME_NOSECONDS) takes the long
+  // format and only drops its seconds, which is not the same thing in every locale.
+  char format[80] = {};
+  if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SSHORTTIME, format, sizeof format) > 0 &&
+      GetTimeFormatA(LOCALE_USER_DEFAULT, 0, nullptr, format, buffer, sizeof buffer) > 0)
+    return buffer;
   GetTimeFormatA(LOCALE_USER_DEFAULT, TIME_NOSECONDS, nullptr, nullptr, buffer, sizeof buffer);
   return buffer;
 }

@@ -524,6 +524,7 @@ bool DeleteKeyTree(HKEY root, const std::string& key) {
 void ResetSettings() {
   EXPECT_TRUE(reg::DeleteKeyTree(HKEY_CURRENT_USER, reg::kSettingsKey));
   EXPECT_TRUE(reg::DeleteValue(HKEY_LOCAL_MACHINE, reg::kRunKey, reg::kRunValue));
+  EXPECT_TRUE(reg::DeleteValue(HKEY_CURRENT_USER, reg::kRunKey, reg::kRunValue));
 }
 
 // ------------------------------------------------------------------------------------------------

@@ -155,7 +155,8 @@ bool DeleteValue(HKEY root, const std::string& key, const std::string& name);
 bool DeleteKeyTree(HKEY root, const std::string& key);
 }  // namespace reg
 
-// The state of a machine where Hidaway never ran: no settings key, no start-with-Windows value.
+// The state of a machine where Hidaway never ran: no settings key (nor the ledger of hidden
+// windows below it), no start-with-Windows value in the user's or the machine's Run key.
 void ResetSettings();
 
 // ------------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The settings in the registry and the Options dialog, against the real hidaway.exe: the
 // registry is prepared and read from outside, and the dialog is worked as a user works it.
 #include <windows.h>
+#include <sddl.h>
 
 #include <map>
 #include <string>
@@ -75,9 +76,10 @@ bool SamePath(const std::string& a, const std::string& b) {
          CSTR_EQUAL;
 }
 
-// The start-with-Windows value as the program writes it: the exe's full path in quotes.
+// The start-with-Windows value as the program writes it: the exe's full path in quotes, in the
+// user's own Run key.
 ::testing::AssertionResult RunValueIsQuotedExe() {
-  const auto run = reg::Read(HKEY_LOCAL_MACHINE, reg::kRunKey, reg::kRunValue);
+  const auto run = reg::Read(HKEY_CURRENT_USER, reg::kRunKey, reg::kRunValue);
   if (!run) return ::testing::AssertionFailure() << "no start-with-Windows value";
   if (run->type != REG_SZ) return ::testing::AssertionFailure() << "type " << run->type;
   const std::string& d = run->bytes;
@@ -88,8 +90,56 @@ bool SamePath(const std::string& a, const std::string& b) {
 }
 
 bool RunValueAbsent() {
-  return !reg::Read(HKEY_LOCAL_MACHINE, reg::kRunKey, reg::kRunValue).has_value();
+  return !reg::Read(HKEY_CURRENT_USER, reg::kRunKey, reg::kRunValue).has_value() &&
+         !reg::Read(HKEY_LOCAL_MACHINE, reg::kRunKey, reg::kRunValue).has_value();
 }
+
+// Closes the machine's Run key to writing, for everyone, as it is closed to a user without
+// administrator rights; opens it again when it goes.
+class MachineRunKeyClosed {
+ public:
+  MachineRunKeyClosed() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, reg::kRunKey, 0, READ_CONTROL | WRITE_DAC, &key) !=
+        ERROR_SUCCESS)
+      return;
+    DWORD size = 0;
+    RegGetKeySecurity(key, DACL_SECURITY_INFORMATION, nullptr, &size);
+    saved_.resize(size);
+    if (size == 0 || RegGetKeySecurity(key, DACL_SECURITY_INFORMATION, saved_.data(), &size) !=
+                         ERROR_SUCCESS)
+      saved_.clear();
+    PSECURITY_DESCRIPTOR closed = nullptr;
+    // Setting values, making subkeys and links are denied; everything else is allowed.
+    if (!saved_.empty() && ConvertStringSecurityDescriptorToSecurityDescriptorA(
+                               "D:(D;;0x26;;;WD)(A;;KA;;;WD)", SDDL_REVISION_1, &closed, nullptr)) {
+      RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, closed);
+      LocalFree(closed);
+    }
+    RegCloseKey(key);
+  }
+  ~MachineRunKeyClosed() {
+    HKEY key = nullptr;
+    if (saved_.empty() ||
+        RegOpenKeyExA(HKEY_LOCAL_MACHINE, reg::kRunKey, 0, WRITE_DAC, &key) != ERROR_SUCCESS)
+      return;
+    RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, saved_.data());
+    RegCloseKey(key);
+  }
+  MachineRunKeyClosed(const MachineRunKeyClosed&) = delete;
+  MachineRunKeyClosed& operator=(const MachineRunKeyClosed&) = delete;
+
+  // Whether opening the key to write a value is refused.
+  static bool Refused() {
+    HKEY key = nullptr;
+    const LONG status = RegOpenKeyExA(HKEY_LOCAL_MACHINE, reg::kRunKey, 0, KEY_SET_VALUE, &key);
+    if (status == ERROR_SUCCESS) RegCloseKey(key);
+    return status == ERROR_ACCESS_DENIED;
+  }
+
+ private:
+  std::vector<BYTE> saved_;
+};
 
 std::optional<std::string> Stored(const std::string& name) {
   const auto v = reg::Read(HKEY_CURRENT_USER, reg::kSettingsKey, name);
@@ -313,6 +363,37 @@ TEST_F(Options, OkWritesTheRunValueAtOnceAndTheResponseTimeAtTheNextSave) {
   ClickControl(FindControl(dialog, kCmdOk));
   ASSERT_TRUE(WaitUntil([&] { return Closed(dialog); }));
   EXPECT_TRUE(WaitUntil(RunValueAbsent));
+}
+
+TEST_F(Options, AUserWithoutRightsToTheMachinesRunKeyTurnsItOnInTheirOwnAndSeesItOn) {
+  Prepare({"E2E Limited"}, "3000");
+  MachineRunKeyClosed closed;
+  ASSERT_TRUE(MachineRunKeyClosed::Refused()) << "the machine's Run key still takes writes";
+  {
+    Hidaway app = StartHidaway();
+    ASSERT_NE(app.MainWindow(), nullptr);
+    HWND dialog = Open(app);
+    ASSERT_NE(dialog, nullptr);
+    ClickControl(FindControl(dialog, kChkAuto));
+    ASSERT_TRUE(WaitUntil([&] { return Checked(dialog); }));
+    ClickControl(FindControl(dialog, kCmdOk));
+    ASSERT_TRUE(WaitUntil([&] { return Closed(dialog); }));
+    EXPECT_TRUE(WaitUntil([] { return static_cast<bool>(RunValueIsQuotedExe()); }));
+    EXPECT_TRUE(RunValueIsQuotedExe());
+    ASSERT_TRUE(WaitForIdle(app.MainWindow()));
+    EXPECT_FALSE(app.Box().has_value()) << "nothing to complain about";
+    EXPECT_FALSE(reg::Read(HKEY_LOCAL_MACHINE, reg::kRunKey, reg::kRunValue).has_value());
+
+    dialog = Open(app);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(Checked(dialog));
+  }
+  // The next run reads it back as on.
+  Hidaway next = StartHidaway();
+  ASSERT_NE(next.MainWindow(), nullptr);
+  HWND dialog = Open(next);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(Checked(dialog));
 }
 
 TEST_F(Options, ANewResponseTimeIsUsedAtOnce) {

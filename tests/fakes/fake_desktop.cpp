@@ -58,9 +58,19 @@ bool FakeDesktop::SendClose(WindowHandle window, int timeoutMs) {
   return true;
 }
 
+std::uint32_t FakeDesktop::ProcessOf(WindowHandle window) {
+  auto it = windows.find(window);
+  return it == windows.end() ? 0 : it->second.process;
+}
+
+bool FakeDesktop::IsVisible(WindowHandle window) {
+  auto it = windows.find(window);
+  return it != windows.end() && it->second.visible;
+}
+
 WindowHandle FakeDesktop::Add(const std::string& title, bool minimised, WindowHandle handle) {
   if (handle == 0) handle = nextHandle += 0x10;
-  windows[handle] = Window{title, minimised, true, {}, 0};
+  windows[handle] = Window{title, minimised, true, {}, 0, kProcess};
   zOrder.push_back(handle);
   return handle;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -14,12 +15,15 @@ namespace hidaway::fakes {
 // Top-level windows of every process, in Z order (front first).
 class FakeDesktop : public Desktop {
  public:
+  static constexpr std::uint32_t kProcess = 4242;  // the process of a window added by a test
+
   struct Window {
     std::string title;
     bool minimised = false;
     bool visible = true;
     std::vector<ShowCommand> shows;
     int closeRequests = 0;
+    std::uint32_t process = kProcess;
   };
 
   void TopWindows(std::vector<WindowHandle>& windows) override;
@@ -29,6 +33,8 @@ class FakeDesktop : public Desktop {
   bool Activate(WindowHandle window) override;
   bool SendClose(WindowHandle window, int timeoutMs) override;
   bool PostClose(WindowHandle window) override;
+  std::uint32_t ProcessOf(WindowHandle window) override;
+  bool IsVisible(WindowHandle window) override;
 
   // Adds a window at the bottom of the Z order and returns its handle.
   WindowHandle Add(const std::string& title, bool minimised, WindowHandle handle = 0);

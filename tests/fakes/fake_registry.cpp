@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 namespace hidaway::fakes {
 
@@ -31,6 +32,7 @@ static std::string RootName(RegKey root) {
 
 long FakeRegistry::CreateKey(RegKey parent, const std::string& subKey, std::uint32_t access,
                              RegKey& opened) {
+  ++calls;
   accessRequested.push_back(access);
   std::string base = parent >= 0x80000000u ? RootName(parent) : openKeys.count(parent) ? openKeys[parent] : "";
   if (base.empty()) return kInvalidHandle;
@@ -47,6 +49,7 @@ long FakeRegistry::CreateKey(RegKey parent, const std::string& subKey, std::uint
 
 long FakeRegistry::OpenKey(RegKey parent, const std::string& subKey, std::uint32_t access,
                            RegKey& opened) {
+  ++calls;
   accessRequested.push_back(access);
   std::string base = parent >= 0x80000000u ? RootName(parent) : openKeys.count(parent) ? openKeys[parent] : "";
   if (base.empty()) return kInvalidHandle;
@@ -60,6 +63,7 @@ long FakeRegistry::OpenKey(RegKey parent, const std::string& subKey, std::uint32
 
 long FakeRegistry::QueryValue(RegKey key, const std::string& name, std::uint32_t& type,
                               std::uint8_t* data, std::uint32_t& size) {
+  ++calls;
   auto open = openKeys.find(key);
   if (open == openKeys.end()) return kInvalidHandle;
   auto& values = keys[open->second].values;
@@ -82,6 +86,7 @@ long FakeRegistry::QueryValue(RegKey key, const std::string& name, std::uint32_t
 
 long FakeRegistry::SetValue(RegKey key, const std::string& name, std::uint32_t type,
                             const std::uint8_t* data, std::uint32_t size) {
+  ++calls;
   ++setCalls;
   auto open = openKeys.find(key);
   if (open == openKeys.end()) return kInvalidHandle;
@@ -90,6 +95,7 @@ long FakeRegistry::SetValue(RegKey key, const std::string& name, std::uint32_t t
 }
 
 long FakeRegistry::DeleteValue(RegKey key, const std::string& name) {
+  ++calls;
   ++deleteValueCalls;
   auto open = openKeys.find(key);
   if (open == openKeys.end()) return kInvalidHandle;
@@ -97,12 +103,26 @@ long FakeRegistry::DeleteValue(RegKey key, const std::string& name) {
 }
 
 long FakeRegistry::DeleteKey(RegKey parent, const std::string& subKey) {
+  ++calls;
   std::string base = parent >= 0x80000000u ? RootName(parent) : openKeys.count(parent) ? openKeys[parent] : "";
   const std::string path = Upper(base + "\\" + subKey);
   return keys.erase(path) ? kSuccess : kFileNotFound;
 }
 
-long FakeRegistry::CloseKey(RegKey key) { return openKeys.erase(key) ? kSuccess : kInvalidHandle; }
+long FakeRegistry::CloseKey(RegKey key) {
+  ++calls;
+  return openKeys.erase(key) ? kSuccess : kInvalidHandle;
+}
+
+long FakeRegistry::EnumValue(RegKey key, std::uint32_t index, std::string& name) {
+  ++calls;
+  auto open = openKeys.find(key);
+  if (open == openKeys.end()) return kInvalidHandle;
+  const auto& values = keys[open->second].values;
+  if (index >= values.size()) return kRegNoMoreItems;
+  name = std::next(values.begin(), static_cast<std::ptrdiff_t>(index))->first;
+  return kSuccess;
+}
 
 void FakeRegistry::PutString(const std::string& path, const std::string& name,
                              const std::string& text) {

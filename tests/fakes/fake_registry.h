@@ -30,6 +30,7 @@ class FakeRegistry : public Registry {
   long DeleteValue(RegKey key, const std::string& name) override;
   long DeleteKey(RegKey parent, const std::string& subKey) override;
   long CloseKey(RegKey key) override;
+  long EnumValue(RegKey key, std::uint32_t index, std::string& name) override;
 
   // Test helpers, by full path such as "HKCU\\Software\\Orlanby\\Hidaway".
   void PutString(const std::string& path, const std::string& name, const std::string& text);
@@ -47,6 +48,8 @@ class FakeRegistry : public Registry {
   bool Denied(const std::string& path, std::uint32_t access) const;
   RegKey nextHandle = 0x100;
   int setCalls = 0, deleteValueCalls = 0;   // successful or not
+  // Every call of any kind: a test can tell that something made no registry access at all.
+  int calls = 0;
 };
 
 }  // namespace hidaway::fakes

@@ -8,7 +8,7 @@
 namespace hidaway {
 namespace {
 
-const std::string kRun = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+const std::string kRun = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 
 TEST(ResponseTimeCaptionTest, ShowsSecondsAsHashHashPointHash) {
   const struct {

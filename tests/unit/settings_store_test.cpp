@@ -13,13 +13,15 @@ using Bytes = std::vector<std::uint8_t>;
 using Strings = std::vector<std::string>;
 
 const std::string kSettings = "HKCU\\Software\\Orlanby\\Hidaway";
-const std::string kRun = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+const std::string kRun = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+const std::string kMachineRun = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 const std::string kQuotedExe = "\"C:\\Program Files\\Hidaway\\hidaway.exe\"";
 
 Bytes B(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 class SettingsStoreTest : public ::testing::Test {
  protected:
+  // A new profile: the machine has its Run key, the user has none yet.
   SettingsStoreTest() { p.registry.keys["HKLM\\SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\RUN"]; }
 
   // Settings of an earlier run: the start-with-Windows question has been asked.
@@ -100,27 +102,38 @@ TEST_F(SettingsStoreTest, YesWithoutTheRightToWriteTheRunKeyLeavesTheFlagOffAndS
 
 TEST_F(SettingsStoreTest, LoadingPutsTheStoredRunValueIntoTheFlagWithoutWritingAnything) {
   const struct {
-    std::optional<Bytes> run;
+    std::optional<Bytes> run, machineRun;
     bool checked;
   } cases[] = {
-      {B("\"C:\\Other\\hidaway.exe\""), true},
-      {B("C:\\Old\\Hidaway"), true},
-      {Bytes{}, false},
-      {Bytes{0}, false},
-      {Bytes{0, 0}, true},
-      {std::nullopt, false},
+      {B("\"C:\\Other\\hidaway.exe\""), std::nullopt, true},
+      {B("C:\\Old\\Hidaway"), std::nullopt, true},
+      {Bytes{}, std::nullopt, false},
+      {Bytes{0}, std::nullopt, false},
+      {Bytes{0, 0}, std::nullopt, true},
+      {std::nullopt, std::nullopt, false},
+      // Left in the machine's key by an earlier version: it still starts the program.
+      {std::nullopt, B("C:\\Old\\Hidaway"), true},
+      {Bytes{}, B("C:\\Old\\Hidaway"), true},
+      {std::nullopt, Bytes{0}, false},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.run ? std::string(c.run->begin(), c.run->end()) : "<missing>");
-    p = fakes::FakePorts{};
-    AlreadyAsked();
-    if (c.run) p.registry.PutRaw(kRun, "Hidaway", kRegSz, *c.run);
-    Hidaway& h = Start();
-    EXPECT_EQ(h.AutoLoad(), c.checked);
-    EXPECT_EQ(p.registry.setCalls, 0);
-    EXPECT_EQ(p.registry.deleteValueCalls, 0);
-    EXPECT_TRUE(p.user.boxes.empty());
-    if (c.run) EXPECT_EQ(p.registry.Get(kRun, "Hidaway")->data, *c.run);
+  for (const bool machineWritable : {true, false}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.run ? std::string(c.run->begin(), c.run->end()) : "<missing>");
+      SCOPED_TRACE(c.machineRun ? std::string(c.machineRun->begin(), c.machineRun->end())
+                                : "<missing in HKLM>");
+      SCOPED_TRACE(machineWritable ? "HKLM writable" : "HKLM read-only");
+      p = fakes::FakePorts{};
+      if (!machineWritable) p.registry.deniedKeys.push_back(kMachineRun);
+      AlreadyAsked();
+      if (c.run) p.registry.PutRaw(kRun, "Hidaway", kRegSz, *c.run);
+      if (c.machineRun) p.registry.PutRaw(kMachineRun, "Hidaway", kRegSz, *c.machineRun);
+      Hidaway& h = Start();
+      EXPECT_EQ(h.AutoLoad(), c.checked);
+      EXPECT_EQ(p.registry.setCalls, 0);
+      EXPECT_EQ(p.registry.deleteValueCalls, 0);
+      EXPECT_TRUE(p.user.boxes.empty());
+      if (c.run) EXPECT_EQ(p.registry.Get(kRun, "Hidaway")->data, *c.run);
+    }
   }
 }
 
@@ -373,17 +386,54 @@ TEST_F(SettingsStoreTest, TheFlagWritesOrDeletesTheRunValueAtOnceAndFollowsTheRe
   EXPECT_FALSE(h.AutoLoad());
   EXPECT_TRUE(p.user.boxes.empty());
 
-  // The machine's Run key is closed to this user: the flag stays as the registry is.
+  EXPECT_EQ(Text(kMachineRun, "Hidaway"), "<missing>") << "nothing goes to the machine's key";
+
+  // The user's own Run key cannot be written: the flag stays as the registry is, and says so.
   p.registry.deniedKeys.push_back(kRun);
   h.SetChkAuto(true);
   EXPECT_FALSE(h.AutoLoad());
   ASSERT_EQ(p.user.boxes.size(), 1u);
   EXPECT_EQ(p.user.boxes[0].text, texts::kAutoLoadNotChanged);
+}
 
-  // Reading needs the same rights, so such a user sees a stored value as absent.
-  p.registry.PutString(kRun, "Hidaway", "\"C:\\x.exe\"");
-  Start();
-  EXPECT_FALSE(app->AutoLoad());
+TEST_F(SettingsStoreTest, AValueInTheMachinesRunKeyCountsAsOnAndOffRemovesItWhereTheRightsAllow) {
+  AlreadyAsked();
+  p.registry.PutString(kMachineRun, "Hidaway", "C:\\Old\\Hidaway");
+
+  // With the rights to the machine's key, off removes both values.
+  Hidaway& h = Start();
+  ASSERT_TRUE(h.AutoLoad());
+  h.SetChkAuto(false);
+  EXPECT_FALSE(h.AutoLoad());
+  EXPECT_EQ(Text(kMachineRun, "Hidaway"), "<missing>");
+  EXPECT_EQ(Text(kRun, "Hidaway"), "<missing>");
+  EXPECT_TRUE(p.user.boxes.empty());
+
+  // Without them: read as on, turned on again in the user's key, and turning it off cannot
+  // remove the machine's value, so the flag stays on and says why.
+  p.registry.PutString(kMachineRun, "Hidaway", "C:\\Old\\Hidaway");
+  p.registry.deniedKeys.push_back(kMachineRun);
+  Hidaway& limited = Start();
+  EXPECT_TRUE(limited.AutoLoad());
+  limited.SetChkAuto(false);
+  EXPECT_TRUE(limited.AutoLoad());
+  EXPECT_EQ(Text(kMachineRun, "Hidaway"), "C:\\Old\\Hidaway");
+  ASSERT_EQ(p.user.boxes.size(), 1u);
+  EXPECT_EQ(p.user.boxes[0].text, texts::kAutoLoadNotChanged);
+}
+
+TEST_F(SettingsStoreTest, AUserWithoutRightsToTheMachinesKeyTurnsTheOptionOnInTheirOwnRunKey) {
+  p.registry.deniedKeys.push_back(kMachineRun);
+  Hidaway& h = Start();  // the first-start question, answered Yes
+  EXPECT_TRUE(h.AutoLoad());
+  EXPECT_EQ(Text(kRun, "Hidaway"), kQuotedExe);
+  EXPECT_EQ(p.user.boxes.size(), 1u) << "no complaint";
+
+  h.SetChkAuto(false);
+  EXPECT_FALSE(h.AutoLoad());
+  h.SetChkAuto(true);
+  EXPECT_TRUE(h.AutoLoad());
+  EXPECT_TRUE(Start().AutoLoad()) << "and reads back as on in the next run";
 }
 
 }  // namespace

@@ -87,14 +87,15 @@ TEST_F(HiddenWindowTableTest, ARemovalInsideARemovalChangesNothing) {
 }
 
 TEST_F(HiddenWindowTableTest, RestoreAllShowsEveryHiddenWindowStillMinimisedAndReleasesNothing) {
+  // b's slot went, but its window was never seen shown again (a command whose window stayed
+  // as it was): the ledger still has it, and it is shown with the others.
   app.ReleaseSlot(2);
   app.RestoreAll();
-  for (WindowHandle w : {a, c}) {
+  for (WindowHandle w : {a, b, c}) {
     EXPECT_EQ(fake.desktop[w].shows.back(), ShowCommand::kShowNA);
     EXPECT_TRUE(fake.desktop[w].visible);
     EXPECT_TRUE(fake.desktop[w].minimised);
   }
-  EXPECT_EQ(fake.desktop[b].shows, std::vector<ShowCommand>{ShowCommand::kHide});
   EXPECT_EQ(Slots(), (std::vector<int>{1, 3}));
   EXPECT_EQ(SlotIconsShown(), 2);
 }
@@ -109,9 +110,12 @@ TEST_F(HiddenWindowTableTest, QuittingShowsTheHiddenWindowsAgainAndRemovesEveryI
   EXPECT_TRUE(fake.shell.icons.empty());
 }
 
-TEST_F(HiddenWindowTableTest, EndingWithTheSessionRemovesTheIconsButLeavesTheWindowsHidden) {
+TEST_F(HiddenWindowTableTest, EndingWithTheSessionShowsTheWindowsAgainAndRemovesTheIcons) {
   app.QueryClose(CloseCause::kSessionEnd);
-  for (WindowHandle w : {a, b, c}) EXPECT_TRUE(Hidden(w));
+  for (WindowHandle w : {a, b, c}) {
+    EXPECT_TRUE(fake.desktop[w].visible);
+    EXPECT_TRUE(fake.desktop[w].minimised);
+  }
   EXPECT_TRUE(fake.shell.icons.empty());
 }
 

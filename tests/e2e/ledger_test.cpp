@@ -1,0 +1,315 @@
+// Getting every hidden window back, against the real hidaway.exe: killed while windows are
+// hidden, quit or refreshed while a refresh lets messages run, handles that now belong to
+// someone else, windows shown again by their programs, and what a long run leaves behind.
+#include <windows.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "harness.h"
+
+namespace e2e {
+namespace {
+
+constexpr const char* kTargetClass = "HidawayTargetWindow";
+constexpr const char* kLedgerKey = "Software\\Orlanby\\Hidaway\\Hidden";
+
+std::string Shell32Icon(int index) {
+  char folder[MAX_PATH] = {};
+  GetSystemDirectoryA(folder, MAX_PATH);
+  char digits[8];
+  wsprintfA(digits, "%03d:", index);
+  return std::string(digits) + folder + "\\shell32.dll";
+}
+
+// Stored as the program stores its own texts: no terminator.
+bool Put(const std::string& key, const std::string& name, const std::string& text) {
+  return reg::WriteRaw(HKEY_CURRENT_USER, key, name, REG_SZ, text);
+}
+
+// Registered titles with their icon specifications, the start-with-Windows question already
+// answered, and a short response time.
+void Register(const std::vector<std::pair<std::string, std::string>>& titles,
+              const std::string& responseTime = "300") {
+  ASSERT_TRUE(Put(reg::kSettingsKey, "AutoLoadAsked", "1"));
+  ASSERT_TRUE(Put(reg::kSettingsKey, "EOF", std::to_string(titles.size())));
+  ASSERT_TRUE(Put(reg::kSettingsKey, "RT", responseTime));
+  for (std::size_t k = 0; k < titles.size(); ++k) {
+    ASSERT_TRUE(Put(reg::kSettingsKey, " " + std::to_string(k), titles[k].first));
+    ASSERT_TRUE(Put(reg::kSettingsKey, std::to_string(k) + "I", titles[k].second));
+  }
+}
+
+// The windows of a target program, in the order it made them.
+std::vector<HWND> TargetWindows(const Process& target, std::size_t expected) {
+  std::vector<HWND> windows;
+  WaitUntil([&] {
+    windows.clear();
+    for (HWND w : TopLevelWindows(target.Id()))
+      if (ClassNameOf(w) == kTargetClass) windows.push_back(w);
+    return windows.size() == expected;
+  });
+  return std::vector<HWND>(windows.rbegin(), windows.rend());
+}
+
+bool HiddenAndMinimised(HWND w) { return IsWindow(w) && !IsWindowVisible(w) && IsIconic(w); }
+bool ShownAndMinimised(HWND w) { return IsWindow(w) && IsWindowVisible(w) && IsIconic(w); }
+
+// The ledger's values: name -> data.
+std::map<std::string, std::string> Ledger() {
+  std::map<std::string, std::string> values;
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, kLedgerKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return values;
+  for (DWORD i = 0;; ++i) {
+    char name[64];
+    DWORD nameSize = sizeof name;
+    char data[1024];
+    DWORD dataSize = sizeof data;
+    if (RegEnumValueA(key, i, name, &nameSize, nullptr, nullptr, reinterpret_cast<BYTE*>(data),
+                      &dataSize) != ERROR_SUCCESS)
+      break;
+    values[name] = std::string(data, dataSize);
+  }
+  RegCloseKey(key);
+  return values;
+}
+
+std::string HandleName(HWND w) {
+  return std::to_string(static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(w)));
+}
+
+Hidaway StartWatching() {
+  Hidaway app = StartHidaway();
+  EXPECT_NE(app.MainWindow(), nullptr);
+  EXPECT_FALSE(app.OpenBox().has_value());
+  return app;
+}
+
+// Hides the windows' titles and waits for each to be hidden with its icon.
+void WaitHiddenWithIcons(const std::vector<HWND>& windows) {
+  for (HWND w : windows) {
+    ASSERT_TRUE(WaitUntil([&] { return HiddenAndMinimised(w); })) << WindowText(w);
+    ASSERT_TRUE(WaitForTrayIconCount(WindowText(w), 1)) << WindowText(w);
+  }
+}
+
+class Ledger : public Scenario {};
+
+TEST_F(Ledger, AfterAKillTheNextStartHidesTheWindowsAgainOrGivesThemBackWhenNothingMatches) {
+  Register({{"editor", Shell32Icon(0)}});
+  Process target = Process::Start(TargetWindowExePath(), "--minimised --repeat 3 \"Doc %d - Editor\"");
+  const std::vector<HWND> windows = TargetWindows(target, 3);
+  ASSERT_EQ(windows.size(), 3u);
+  {
+    Hidaway app = StartWatching();
+    WaitHiddenWithIcons(windows);
+    const auto ledger = Ledger();
+    EXPECT_EQ(ledger.size(), 3u);
+    for (HWND w : windows)
+      EXPECT_EQ(ledger.count(HandleName(w)), 1u) << "recorded: " << WindowText(w);
+    app.process().Terminate();
+  }
+  for (HWND w : windows) ASSERT_TRUE(HiddenAndMinimised(w)) << "a kill leaves them hidden";
+
+  // The titles still match: hidden again, each with exactly one icon, none left on the task bar.
+  {
+    Hidaway app = StartWatching();
+    WaitHiddenWithIcons(windows);
+    ASSERT_TRUE(WaitForIdle(app.MainWindow()));
+    for (HWND w : windows) {
+      EXPECT_TRUE(HiddenAndMinimised(w));
+      EXPECT_EQ(CountTrayIcons(WindowText(w)), 1) << WindowText(w);
+    }
+    EXPECT_EQ(Ledger().size(), 3u);
+    app.process().Terminate();
+  }
+
+  // No title matches any more: only the start itself can give them back.
+  Register({{"nothing of the sort", Shell32Icon(0)}});
+  Hidaway app = StartWatching();
+  for (HWND w : windows) {
+    EXPECT_TRUE(WaitUntil([&] { return ShownAndMinimised(w); })) << WindowText(w);
+    EXPECT_TRUE(HasTaskbarEntry(w)) << WindowText(w);
+  }
+  EXPECT_TRUE(Ledger().empty());
+  EXPECT_EQ(CountTrayIcons(), 1) << "the program's own icon only";
+}
+
+TEST_F(Ledger, AHandleThatNowBelongsToAnotherProcessIsNeverTouched) {
+  // A program that had a window hidden, gone since.
+  Process gone = Process::Start(TargetWindowExePath(), "Gone");
+  const std::vector<HWND> goneWindows = TargetWindows(gone, 1);
+  ASSERT_EQ(goneWindows.size(), 1u);
+  const DWORD goneId = gone.Id();
+  PostMessageA(goneWindows[0], WM_CLOSE, 0, 0);
+  ASSERT_TRUE(gone.WaitForExit());
+
+  // A hidden window of another program that now has the handle recorded for the gone one, and
+  // a window of our own earlier run, still hidden.
+  Process other = Process::Start(TargetWindowExePath(), "--minimised Other");
+  Process mine = Process::Start(TargetWindowExePath(), "--minimised Mine");
+  const HWND otherWindow = TargetWindows(other, 1).at(0);
+  const HWND mineWindow = TargetWindows(mine, 1).at(0);
+  ShowWindow(otherWindow, SW_HIDE);
+  ShowWindow(mineWindow, SW_HIDE);
+  ASSERT_TRUE(WaitUntil([&] { return HiddenAndMinimised(otherWindow) && HiddenAndMinimised(mineWindow); }));
+
+  Register({{"nothing of the sort", ""}});
+  ASSERT_TRUE(Put(kLedgerKey, HandleName(otherWindow), std::to_string(goneId) + ":Gone"));
+  ASSERT_TRUE(Put(kLedgerKey, HandleName(mineWindow), std::to_string(mine.Id()) + ":Mine"));
+
+  Hidaway app = StartWatching();
+  EXPECT_TRUE(WaitUntil([&] { return ShownAndMinimised(mineWindow); }));
+  // Several ticks later it is still as its own program left it.
+  for (int tick = 0; tick < 5; ++tick) {
+    ASSERT_TRUE(WaitForIdle(app.MainWindow()));
+    Sleep(300);  // one response time, so that a tick comes between two looks
+    EXPECT_TRUE(HiddenAndMinimised(otherWindow)) << "look " << tick;
+  }
+  EXPECT_TRUE(Ledger().empty());
+}
+
+TEST_F(Ledger, RefreshThenExitBackToBackShowsEveryWindow) {
+  Register({{"editor", Shell32Icon(0)}});
+  Process target = Process::Start(TargetWindowExePath(), "--minimised --repeat 4 \"Doc %d - Editor\"");
+  const std::vector<HWND> windows = TargetWindows(target, 4);
+  ASSERT_EQ(windows.size(), 4u);
+  Hidaway app = StartWatching();
+  WaitHiddenWithIcons(windows);
+
+  app.Command(ids::kRefresh);
+  app.Command(ids::kExit);
+  auto box = WaitForMessageBox(app.Id());
+  ASSERT_TRUE(box.has_value());
+  EXPECT_EQ(box->text, kQuitQuestion);
+  ASSERT_TRUE(ClickButton(box->window, IDYES));
+  ASSERT_TRUE(app.process().WaitForExit());
+
+  for (HWND w : windows) EXPECT_TRUE(ShownAndMinimised(w)) << WindowText(w);
+  EXPECT_TRUE(Ledger().empty());
+}
+
+TEST_F(Ledger, TwoRefreshesBackToBackEndWithEveryWindowHiddenOnceAndNoFailure) {
+  Register({{"editor", Shell32Icon(0)}});
+  Process target = Process::Start(TargetWindowExePath(), "--minimised --repeat 4 \"Doc %d - Editor\"");
+  const std::vector<HWND> windows = TargetWindows(target, 4);
+  ASSERT_EQ(windows.size(), 4u);
+  Hidaway app = StartWatching();
+  WaitHiddenWithIcons(windows);
+  std::map<std::string, HWND> before;
+  for (const TrayIconInfo& icon : TrayIcons()) before[icon.tooltip] = icon.window;
+
+  app.Command(ids::kRefresh);
+  app.Command(ids::kRefresh);
+  // Every window gets a new icon: the refreshes and their tick are over.
+  for (HWND w : windows) {
+    const std::string title = WindowText(w);
+    EXPECT_TRUE(WaitUntil([&] {
+      auto icon = FindTrayIcon(title);
+      return icon && icon->window != before[title];
+    })) << title;
+  }
+  ASSERT_TRUE(WaitForIdle(app.MainWindow()));
+  EXPECT_FALSE(app.Box().has_value()) << "no failure box";
+  for (HWND w : windows) {
+    EXPECT_TRUE(HiddenAndMinimised(w));
+    EXPECT_EQ(CountTrayIcons(WindowText(w)), 1) << WindowText(w);
+  }
+  EXPECT_EQ(CountTrayIcons(), 5);
+  EXPECT_TRUE(app.Running());
+}
+
+TEST_F(Ledger, AHiddenWindowShownAgainWhileMinimisedIsHiddenAgainWithItsOneIcon) {
+  Register({{"editor", Shell32Icon(0)}});
+  Process target = Process::Start(TargetWindowExePath(), "--minimised \"Chat - Editor\"");
+  const HWND chat = TargetWindows(target, 1).at(0);
+  Hidaway app = StartWatching();
+  WaitHiddenWithIcons({chat});
+  const HWND icon = FindTrayIcon("Chat - Editor")->window;
+
+  // Its program shows it again, still minimised, as a chat program does on a new message.
+  ShowWindow(chat, SW_SHOWMINNOACTIVE);
+  ASSERT_TRUE(ShownAndMinimised(chat));
+  EXPECT_TRUE(WaitUntil([&] { return HiddenAndMinimised(chat); }));
+  ASSERT_TRUE(WaitForIdle(app.MainWindow()));
+  EXPECT_EQ(CountTrayIcons("Chat - Editor"), 1);
+  EXPECT_EQ(FindTrayIcon("Chat - Editor")->window, icon) << "its slot and icon were kept";
+
+  // Restored and minimised again between two ticks.
+  ShowWindow(chat, SW_RESTORE);
+  ShowWindow(chat, SW_MINIMIZE);
+  EXPECT_TRUE(WaitUntil([&] { return HiddenAndMinimised(chat); }));
+  ASSERT_TRUE(WaitForIdle(app.MainWindow()));
+  Sleep(300);  // a tick more, to see nothing flip back
+  ASSERT_TRUE(WaitForIdle(app.MainWindow()));
+  EXPECT_TRUE(HiddenAndMinimised(chat));
+  EXPECT_EQ(CountTrayIcons("Chat - Editor"), 1);
+}
+
+// Every window (top-level and child) of a process: what Wine lets another process see of the
+// user objects that one holds.
+int WindowsOf(DWORD process) {
+  struct Count {
+    DWORD process;
+    int windows;
+  } count{process, 0};
+  EnumWindows(
+      [](HWND w, LPARAM p) -> BOOL {
+        auto* c = reinterpret_cast<Count*>(p);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(w, &owner);
+        if (owner != c->process) return TRUE;
+        ++c->windows;
+        EnumChildWindows(
+            w, [](HWND, LPARAM q) -> BOOL { return ++*reinterpret_cast<int*>(q), TRUE; },
+            reinterpret_cast<LPARAM>(&c->windows));
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&count));
+  return count.windows;
+}
+
+TEST_F(Ledger, FiveHundredHideAndRestoreCyclesGiveBackTheObjectsTheyTook) {
+  Register({{"cycle", Shell32Icon(3)}}, "50");
+  Process target = Process::Start(TargetWindowExePath(), "--repeat 10 \"Cycle %d\"");
+  const std::vector<HWND> windows = TargetWindows(target, 10);
+  ASSERT_EQ(windows.size(), 10u);
+  Hidaway app = StartWatching();
+
+  const auto cycle = [&] {
+    for (HWND w : windows) ShowWindow(w, SW_MINIMIZE);
+    for (HWND w : windows) if (!WaitUntil([&] { return HiddenAndMinimised(w); })) return false;
+    for (HWND w : windows) ShowWindow(w, SW_RESTORE);
+    return WaitUntil([&] { return CountTrayIcons() == 1; });
+  };
+  // One cycle first: the first icon taken from a file fills caches that stay.
+  ASSERT_TRUE(cycle());
+  ASSERT_TRUE(WaitForIdle(app.MainWindow()));
+  const DWORD gdiBefore = GetGuiResources(app.process().Handle(), GR_GDIOBJECTS);
+  const DWORD userBefore = GetGuiResources(app.process().Handle(), GR_USEROBJECTS);
+  const int windowsBefore = WindowsOf(app.Id());
+
+  for (int k = 0; k < 50; ++k) ASSERT_TRUE(cycle()) << "cycle " << k;  // 10 windows each
+  ASSERT_TRUE(WaitForIdle(app.MainWindow()));
+  const DWORD gdiAfter = GetGuiResources(app.process().Handle(), GR_GDIOBJECTS);
+  const DWORD userAfter = GetGuiResources(app.process().Handle(), GR_USEROBJECTS);
+  const int windowsAfter = WindowsOf(app.Id());
+
+  std::printf("GDI objects %lu -> %lu, USER objects %lu -> %lu, windows %d -> %d\n",
+              static_cast<unsigned long>(gdiBefore), static_cast<unsigned long>(gdiAfter),
+              static_cast<unsigned long>(userBefore), static_cast<unsigned long>(userAfter),
+              windowsBefore, windowsAfter);
+  constexpr long kAFew = 5;
+  EXPECT_LE(static_cast<long>(gdiAfter) - static_cast<long>(gdiBefore), kAFew);
+  EXPECT_LE(static_cast<long>(userAfter) - static_cast<long>(userBefore), kAFew);
+  // Wine does not count a process's objects for GetGuiResources; the windows it holds (every
+  // tray icon's receiver among them) it does show.
+  EXPECT_LE(windowsAfter - windowsBefore, kAFew);
+  EXPECT_GT(windowsBefore, 0);
+  EXPECT_TRUE(Ledger().empty());
+}
+
+}  // namespace
+}  // namespace e2e
