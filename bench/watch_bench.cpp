@@ -61,8 +61,10 @@ void BM_Tick(benchmark::State& state) {
   app.SetRegisteredTitles(Titles(titles),
                           std::vector<std::string>(titles, "000:C:\\windows\\system32\\shell32.dll"));
   app.Timer1_Timer();  // the first tick hides; the ones measured find the table settled
+  const int registryCalls = fake.registry.calls;
   for (auto _ : state) app.Timer1_Timer();
   state.counters["hidden"] = static_cast<double>(app.ActivationEntries().size());
+  state.counters["registry calls"] = static_cast<double>(fake.registry.calls - registryCalls);
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
@@ -91,11 +93,23 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\nCPU ns per tick, medians\n%-14s %12s %12s %8s\n", "windows/titles", "baseline",
-                "tick", "ratio");
-    for (const auto& [size, base] : times_["BM_Baseline"]) {
-      const double tick = times_["BM_Tick"][size];
-      std::printf("%-14s %12.0f %12.0f %8.2f\n", size.c_str(), base, tick, tick / base);
+    // Each measured benchmark against the one it is compared with, size by size.
+    const struct {
+      const char* title;
+      const char* base;
+      const char* measured;
+    } pairs[] = {
+        {"CPU ns per tick, medians", "BM_Baseline", "BM_Tick"},
+        {"CPU ns to hide and release the windows, medians", "BM_HideReleaseWithoutLedger",
+         "BM_HideReleaseWithLedger"},
+    };
+    for (const auto& pair : pairs) {
+      std::printf("\n%s\n%-14s %12s %12s %8s\n", pair.title, "size", pair.base, pair.measured,
+                  "ratio");
+      for (const auto& [size, base] : times_[pair.base]) {
+        const double measured = times_[pair.measured][size];
+        std::printf("%-14s %12.0f %12.0f %8.2f\n", size.c_str(), base, measured, measured / base);
+      }
     }
   }
 

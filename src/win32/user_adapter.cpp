@@ -58,13 +58,36 @@ std::string WindowsClock::ShortDate() {
   return buffer;
 }
 
+namespace {
+
+// The short time format the user chose. Systems whose locale calls do not know the item (Wine,
+// for one) still keep the user's choice where the regional settings store it.
+std::string UserShortTimeFormat() {
+  char format[80] = {};
+  if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SSHORTTIME, format, sizeof format) > 1)
+    return format;
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel\\International", 0, KEY_QUERY_VALUE, &key) !=
+      ERROR_SUCCESS)
+    return {};
+  DWORD type = 0, size = sizeof format - 1;
+  const LONG status = RegQueryValueExA(key, "sShortTime", nullptr, &type,
+                                       reinterpret_cast<BYTE*>(format), &size);
+  RegCloseKey(key);
+  if (status != ERROR_SUCCESS || type != REG_SZ) return {};
+  format[size < sizeof format ? size : sizeof format - 1] = '\0';
+  return format;
+}
+
+}  // namespace
+
 std::string WindowsClock::ShortTime() {
   char buffer[128] = {};
-  // The short time format the user chose: the plain call (TIME_NOSECONDS) takes the long
-  // format and only drops its seconds, which is not the same thing in every locale.
-  char format[80] = {};
-  if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SSHORTTIME, format, sizeof format) > 0 &&
-      GetTimeFormatA(LOCALE_USER_DEFAULT, 0, nullptr, format, buffer, sizeof buffer) > 0)
+  // The plain call (TIME_NOSECONDS) takes the long format and only drops its seconds, which is
+  // not the short format in every locale; it is what is left when there is no short format.
+  const std::string format = UserShortTimeFormat();
+  if (!format.empty() &&
+      GetTimeFormatA(LOCALE_USER_DEFAULT, 0, nullptr, format.c_str(), buffer, sizeof buffer) > 0)
     return buffer;
   GetTimeFormatA(LOCALE_USER_DEFAULT, TIME_NOSECONDS, nullptr, nullptr, buffer, sizeof buffer);
   return buffer;

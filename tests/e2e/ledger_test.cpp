@@ -58,7 +58,7 @@ bool HiddenAndMinimised(HWND w) { return IsWindow(w) && !IsWindowVisible(w) && I
 bool ShownAndMinimised(HWND w) { return IsWindow(w) && IsWindowVisible(w) && IsIconic(w); }
 
 // The ledger's values: name -> data.
-std::map<std::string, std::string> Ledger() {
+std::map<std::string, std::string> StoredLedger() {
   std::map<std::string, std::string> values;
   HKEY key = nullptr;
   if (RegOpenKeyExA(HKEY_CURRENT_USER, kLedgerKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return values;
@@ -105,11 +105,11 @@ TEST_F(Ledger, AfterAKillTheNextStartHidesTheWindowsAgainOrGivesThemBackWhenNoth
   {
     Hidaway app = StartWatching();
     WaitHiddenWithIcons(windows);
-    const auto ledger = Ledger();
+    const auto ledger = StoredLedger();
     EXPECT_EQ(ledger.size(), 3u);
     for (HWND w : windows)
       EXPECT_EQ(ledger.count(HandleName(w)), 1u) << "recorded: " << WindowText(w);
-    app.process().Terminate();
+    app.Kill();  // terminated, as a crash or the task manager would end it
   }
   for (HWND w : windows) ASSERT_TRUE(HiddenAndMinimised(w)) << "a kill leaves them hidden";
 
@@ -122,8 +122,8 @@ TEST_F(Ledger, AfterAKillTheNextStartHidesTheWindowsAgainOrGivesThemBackWhenNoth
       EXPECT_TRUE(HiddenAndMinimised(w));
       EXPECT_EQ(CountTrayIcons(WindowText(w)), 1) << WindowText(w);
     }
-    EXPECT_EQ(Ledger().size(), 3u);
-    app.process().Terminate();
+    EXPECT_EQ(StoredLedger().size(), 3u);
+    app.Kill();  // terminated, as a crash or the task manager would end it
   }
 
   // No title matches any more: only the start itself can give them back.
@@ -133,7 +133,7 @@ TEST_F(Ledger, AfterAKillTheNextStartHidesTheWindowsAgainOrGivesThemBackWhenNoth
     EXPECT_TRUE(WaitUntil([&] { return ShownAndMinimised(w); })) << WindowText(w);
     EXPECT_TRUE(HasTaskbarEntry(w)) << WindowText(w);
   }
-  EXPECT_TRUE(Ledger().empty());
+  EXPECT_TRUE(StoredLedger().empty());
   EXPECT_EQ(CountTrayIcons(), 1) << "the program's own icon only";
 }
 
@@ -168,7 +168,7 @@ TEST_F(Ledger, AHandleThatNowBelongsToAnotherProcessIsNeverTouched) {
     Sleep(300);  // one response time, so that a tick comes between two looks
     EXPECT_TRUE(HiddenAndMinimised(otherWindow)) << "look " << tick;
   }
-  EXPECT_TRUE(Ledger().empty());
+  EXPECT_TRUE(StoredLedger().empty());
 }
 
 TEST_F(Ledger, RefreshThenExitBackToBackShowsEveryWindow) {
@@ -188,7 +188,7 @@ TEST_F(Ledger, RefreshThenExitBackToBackShowsEveryWindow) {
   ASSERT_TRUE(app.process().WaitForExit());
 
   for (HWND w : windows) EXPECT_TRUE(ShownAndMinimised(w)) << WindowText(w);
-  EXPECT_TRUE(Ledger().empty());
+  EXPECT_TRUE(StoredLedger().empty());
 }
 
 TEST_F(Ledger, TwoRefreshesBackToBackEndWithEveryWindowHiddenOnceAndNoFailure) {
@@ -308,7 +308,7 @@ TEST_F(Ledger, FiveHundredHideAndRestoreCyclesGiveBackTheObjectsTheyTook) {
   // tray icon's receiver among them) it does show.
   EXPECT_LE(windowsAfter - windowsBefore, kAFew);
   EXPECT_GT(windowsBefore, 0);
-  EXPECT_TRUE(Ledger().empty());
+  EXPECT_TRUE(StoredLedger().empty());
 }
 
 }  // namespace

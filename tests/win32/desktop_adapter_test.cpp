@@ -214,6 +214,21 @@ TEST_F(DesktopAdapter, AnAnsweredCloseRequestReportsSuccess) {
   EXPECT_FALSE(IsWindow(w)) << "its program handled the request before the call returned";
   EXPECT_FALSE(desktop.SendClose(FromHwnd(w), 5000));
   EXPECT_FALSE(desktop.Activate(FromHwnd(w)));
+
+TEST_F(DesktopAdapter, TellsTheOwningProcessAndWhetherAWindowIsShown) {
+  HWND shown = Make("Shown", SW_SHOWMINNOACTIVE);
+  HWND hidden = Make("Hidden", SW_HIDE);
+  EXPECT_EQ(desktop.ProcessOf(FromHwnd(shown)), GetCurrentProcessId());
+  EXPECT_TRUE(desktop.IsVisible(FromHwnd(shown)));
+  EXPECT_FALSE(desktop.IsVisible(FromHwnd(hidden)));
+  // The desktop's windows belong to another process.
+  const std::uint32_t shell = desktop.ProcessOf(FromHwnd(GetDesktopWindow()));
+  EXPECT_NE(shell, 0u);
+  EXPECT_NE(shell, GetCurrentProcessId());
+
+  DestroyWindow(hidden);
+  EXPECT_EQ(desktop.ProcessOf(FromHwnd(hidden)), 0u);
+  EXPECT_FALSE(desktop.IsVisible(FromHwnd(hidden)));
 }
 
 }  // namespace

@@ -165,5 +165,36 @@ TEST(ClockAdapter, DateAndTimeAreTheUsersShortFormats) {
   EXPECT_FALSE(clock.ShortTime().empty());
 }
 
+// Sets one of the user's regional settings for the life of the object.
+class UserLocaleSetting {
+ public:
+  UserLocaleSetting(LCTYPE type, const char* value) : type_(type) {
+    char old[80] = {};
+    GetLocaleInfoA(LOCALE_USER_DEFAULT, type, old, sizeof old);
+    old_ = old;
+    set_ = SetLocaleInfoA(LOCALE_USER_DEFAULT, type, value) != FALSE;
+  }
+  ~UserLocaleSetting() {
+    if (set_) SetLocaleInfoA(LOCALE_USER_DEFAULT, type_, old_.c_str());
+  }
+  bool Set() const { return set_; }
+
+ private:
+  LCTYPE type_;
+  std::string old_;
+  bool set_ = false;
+};
+
+TEST(ClockAdapter, TheTimeFollowsTheUsersShortTimeFormatNotTheLongOne) {
+  // A short format that the long one, seconds dropped, could never give.
+  UserLocaleSetting shortTime(LOCALE_SSHORTTIME, "HH'h'mm");
+  UserLocaleSetting longTime(LOCALE_STIMEFORMAT, "hh:mm:ss tt");
+  ASSERT_TRUE(shortTime.Set() && longTime.Set());
+  const std::string time = WindowsClock().ShortTime();
+  ASSERT_EQ(time.size(), 5u) << time;
+  EXPECT_EQ(time[2], 'h') << time;
+  for (std::size_t i : {0u, 1u, 3u, 4u}) EXPECT_TRUE(time[i] >= '0' && time[i] <= '9') << time;
+}
+
 }  // namespace
 }  // namespace hidaway::win32

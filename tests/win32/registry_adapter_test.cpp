@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,22 @@ TEST_F(RegistryAdapterTest, KeysAreCreatedWithTheirParentsAndValuesAndKeysDelete
   const std::string parent = std::string(kKey) + "\\A";
   ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, parent.c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
   RegCloseKey(key);
+}
+
+TEST_F(RegistryAdapterTest, EveryValueNameIsListedAndAKeyThatCannotBeOpenedListsNone) {
+  const std::string longName(300, 'n');
+  for (const std::string& name : {std::string("6699"), std::string("With blank"), longName})
+    RegWriteValue(registry, kHkeyCurrentUser, kKey, name, std::string("x"), kRegSz);
+  std::vector<std::string> names = RegValueNames(registry, kHkeyCurrentUser, kKey);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"6699", "With blank", longName}));
+
+  RegKey key = 0;
+  ASSERT_EQ(registry.OpenKey(kHkeyCurrentUser, kKey, kRegAccess, key), 0);
+  std::string name;
+  EXPECT_EQ(registry.EnumValue(key, 3, name), kRegNoMoreItems);
+  registry.CloseKey(key);
+  EXPECT_TRUE(RegValueNames(registry, kHkeyCurrentUser, std::string(kKey) + "\\None").empty());
 }
 
 TEST_F(RegistryAdapterTest, TheMachineRootIsReachedAndOpenKeysSurviveThe32BitHandleValue) {
