@@ -199,8 +199,9 @@ void Hidaway::Timer1_Timer() {
       slot->matchedUnder = matcher_.Generation();
     }
     // Still minimised but shown again, by its program or by a restore and a minimise between
-    // two ticks: it belongs in its slot, off the task bar.
-    if (ports_.desktop.IsVisible(h)) ports_.desktop.Show(h, ShowCommand::kHide);
+    // two ticks: it belongs in its slot, off the task bar. Not while a tray command runs: the
+    // window may be one it is showing, its requests still on their way.
+    if (!watchBusy_ && ports_.desktop.IsVisible(h)) ports_.desktop.Show(h, ShowCommand::kHide);
   }
 
   // Second pass: every minimised window with a title.

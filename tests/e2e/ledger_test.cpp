@@ -80,6 +80,17 @@ std::string HandleName(HWND w) {
   return std::to_string(static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(w)));
 }
 
+// Waits until the watch has ticked twice more, as seen from outside: a window that matches a
+// registered title (with an icon) is minimised until a tick hides it, then restored until a
+// tick lets it go.
+bool TwoTicksSeen(HWND probe) {
+  const std::string title = WindowText(probe);
+  ShowWindow(probe, SW_MINIMIZE);
+  if (!WaitUntil([&] { return HiddenAndMinimised(probe) && CountTrayIcons(title) == 1; })) return false;
+  ShowWindow(probe, SW_RESTORE);
+  return WaitUntil([&] { return CountTrayIcons(title) == 0; });
+}
+
 Hidaway StartWatching() {
   Hidaway app = StartHidaway();
   EXPECT_NE(app.MainWindow(), nullptr);
@@ -156,17 +167,19 @@ TEST_F(Ledger, AHandleThatNowBelongsToAnotherProcessIsNeverTouched) {
   ShowWindow(mineWindow, SW_HIDE);
   ASSERT_TRUE(WaitUntil([&] { return HiddenAndMinimised(otherWindow) && HiddenAndMinimised(mineWindow); }));
 
-  Register({{"nothing of the sort", ""}});
+  Process probe = Process::Start(TargetWindowExePath(), "\"Probe\"");
+  const HWND probeWindow = TargetWindows(probe, 1).at(0);
+
+  Register({{"probe", Shell32Icon(0)}});
   ASSERT_TRUE(Put(kLedgerKey, HandleName(otherWindow), std::to_string(goneId) + ":Gone"));
   ASSERT_TRUE(Put(kLedgerKey, HandleName(mineWindow), std::to_string(mine.Id()) + ":Mine"));
 
   Hidaway app = StartWatching();
   EXPECT_TRUE(WaitUntil([&] { return ShownAndMinimised(mineWindow); }));
-  // Several ticks later it is still as its own program left it.
-  for (int tick = 0; tick < 5; ++tick) {
-    ASSERT_TRUE(WaitForIdle(app.MainWindow()));
-    Sleep(300);  // one response time, so that a tick comes between two looks
-    EXPECT_TRUE(HiddenAndMinimised(otherWindow)) << "look " << tick;
+  // Several ticks later the other program's window is still as that program left it.
+  for (int look = 0; look < 3; ++look) {
+    ASSERT_TRUE(TwoTicksSeen(probeWindow)) << "look " << look;
+    EXPECT_TRUE(HiddenAndMinimised(otherWindow)) << "look " << look;
   }
   EXPECT_TRUE(StoredLedger().empty());
 }
@@ -187,7 +200,8 @@ TEST_F(Ledger, RefreshThenExitBackToBackShowsEveryWindow) {
   ASSERT_TRUE(ClickButton(box->window, IDYES));
   ASSERT_TRUE(app.process().WaitForExit());
 
-  for (HWND w : windows) EXPECT_TRUE(ShownAndMinimised(w)) << WindowText(w);
+  // The requests to show them are queued for their program, which handles them in its own time.
+  for (HWND w : windows) EXPECT_TRUE(WaitUntil([&] { return ShownAndMinimised(w); })) << WindowText(w);
   EXPECT_TRUE(StoredLedger().empty());
 }
 
@@ -222,16 +236,19 @@ TEST_F(Ledger, TwoRefreshesBackToBackEndWithEveryWindowHiddenOnceAndNoFailure) {
 }
 
 TEST_F(Ledger, AHiddenWindowShownAgainWhileMinimisedIsHiddenAgainWithItsOneIcon) {
-  Register({{"editor", Shell32Icon(0)}});
+  // Two seconds between ticks: what happens between two looks of the program can be seen.
+  Register({{"editor", Shell32Icon(0)}}, "2000");
   Process target = Process::Start(TargetWindowExePath(), "--minimised \"Chat - Editor\"");
   const HWND chat = TargetWindows(target, 1).at(0);
+  Process probe = Process::Start(TargetWindowExePath(), "\"Probe - Editor\"");
+  const HWND probeWindow = TargetWindows(probe, 1).at(0);
   Hidaway app = StartWatching();
   WaitHiddenWithIcons({chat});
   const HWND icon = FindTrayIcon("Chat - Editor")->window;
 
   // Its program shows it again, still minimised, as a chat program does on a new message.
   ShowWindow(chat, SW_SHOWMINNOACTIVE);
-  ASSERT_TRUE(ShownAndMinimised(chat));
+  EXPECT_TRUE(ShownAndMinimised(chat)) << "on the task bar until the next tick";
   EXPECT_TRUE(WaitUntil([&] { return HiddenAndMinimised(chat); }));
   ASSERT_TRUE(WaitForIdle(app.MainWindow()));
   EXPECT_EQ(CountTrayIcons("Chat - Editor"), 1);
@@ -242,8 +259,9 @@ TEST_F(Ledger, AHiddenWindowShownAgainWhileMinimisedIsHiddenAgainWithItsOneIcon)
   ShowWindow(chat, SW_MINIMIZE);
   EXPECT_TRUE(WaitUntil([&] { return HiddenAndMinimised(chat); }));
   ASSERT_TRUE(WaitForIdle(app.MainWindow()));
-  Sleep(300);  // a tick more, to see nothing flip back
-  ASSERT_TRUE(WaitForIdle(app.MainWindow()));
+  EXPECT_EQ(CountTrayIcons("Chat - Editor"), 1);
+  // And it stays so at the ticks after.
+  ASSERT_TRUE(TwoTicksSeen(probeWindow));
   EXPECT_TRUE(HiddenAndMinimised(chat));
   EXPECT_EQ(CountTrayIcons("Chat - Editor"), 1);
 }

@@ -19,6 +19,8 @@ std::string Upper(std::string s) {
 bool FakeRegistry::Denied(const std::string& path, std::uint32_t access) const {
   // A user without write rights on a key can still open it for reading.
   constexpr std::uint32_t kWriteRights = 0x2 | 0x4 | 0x20;  // set value, create subkey, link
+  const auto same = [&](const std::string& key) { return Upper(key) == Upper(path); };
+  if (std::any_of(closedKeys.begin(), closedKeys.end(), same)) return true;
   if ((access & kWriteRights) == 0) return false;
   return std::any_of(deniedKeys.begin(), deniedKeys.end(),
                      [&](const std::string& denied) { return Upper(denied) == Upper(path); });
@@ -106,6 +108,7 @@ long FakeRegistry::DeleteKey(RegKey parent, const std::string& subKey) {
   ++calls;
   std::string base = parent >= 0x80000000u ? RootName(parent) : openKeys.count(parent) ? openKeys[parent] : "";
   const std::string path = Upper(base + "\\" + subKey);
+  if (Denied(path, 0)) return kAccessDenied;
   return keys.erase(path) ? kSuccess : kFileNotFound;
 }
 

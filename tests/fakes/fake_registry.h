@@ -45,6 +45,8 @@ class FakeRegistry : public Registry {
   std::vector<std::uint32_t> accessRequested; // every open's and create's access mask
   // Full paths that may not be opened for writing (access denied); reading is allowed.
   std::vector<std::string> deniedKeys;
+  // Full paths that may not be opened, created or deleted at all.
+  std::vector<std::string> closedKeys;
   bool Denied(const std::string& path, std::uint32_t access) const;
   RegKey nextHandle = 0x100;
   int setCalls = 0, deleteValueCalls = 0;   // successful or not

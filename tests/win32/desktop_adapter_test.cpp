@@ -214,6 +214,7 @@ TEST_F(DesktopAdapter, AnAnsweredCloseRequestReportsSuccess) {
   EXPECT_FALSE(IsWindow(w)) << "its program handled the request before the call returned";
   EXPECT_FALSE(desktop.SendClose(FromHwnd(w), 5000));
   EXPECT_FALSE(desktop.Activate(FromHwnd(w)));
+}
 
 TEST_F(DesktopAdapter, TellsTheOwningProcessAndWhetherAWindowIsShown) {
   HWND shown = Make("Shown", SW_SHOWMINNOACTIVE);
