@@ -118,6 +118,16 @@ TEST_F(LedgerTest, AWindowIsRecordedBeforeItIsHiddenAndLeavesOnlyOnceShownOrGone
   EXPECT_TRUE(app.Ledger().Empty());
 }
 
+TEST_F(LedgerTest, ARegistryThatRefusesTheLedgerStillLeavesNoWayOutWithAWindowHidden) {
+  fake.registry.closedKeys.push_back(kLedgerKey);
+  app.Timer1_Timer();
+  EXPECT_EQ(Slots(), (std::vector<int>{1, 2, 3})) << "hiding does not depend on the record";
+  app.RefreshAll();
+  fake.desktop[b].title = "B - Calculator";  // forgotten, and the next tick will not take it
+  app.QueryClose(CloseCause::kProgram);
+  ExpectShownMinimised({a, b, c});
+}
+
 TEST_F(LedgerTest, ASettledTickTouchesNoRegistry) {
   app.Timer1_Timer();
   const int calls = fake.registry.calls;
