@@ -68,9 +68,8 @@ class Desk {
         break;
       case 'M':
         if (WindowHandle w = Pick(arg)) {
-          // A window Hidaway has hidden is left alone here: its program showing it again is
-          // a case of its own.
-          if (!app.HiddenWindows().Contains(w)) fake.desktop[w].minimised = true;
+          // Also a window Hidaway has hidden: its program shows it again, minimised.
+          fake.desktop[w].minimised = true, fake.desktop[w].visible = true;
         }
         break;
       case 'N':
@@ -106,7 +105,7 @@ class Desk {
     Tick();
     FUZZ_EXPECT(app.QueryClose(CloseCause::kUser), "the quit was refused");
     for (const auto& [w, window] : fake.desktop.windows)
-      FUZZ_EXPECT(window.visible || forgotten_.count(w), Which(w) + " is still hidden after quitting");
+      FUZZ_EXPECT(window.visible, Which(w) + " is still hidden after quitting");
     FUZZ_EXPECT(fake.shell.icons.empty(), "icons left in the notification area after quitting");
     owner.reset();
     FUZZ_EXPECT(fake.icons.LiveIcons() == 0 && fake.icons.badDestroys == 0,
@@ -184,7 +183,7 @@ class Desk {
       FUZZ_EXPECT(fake.window.refuseReceivers, "a failure box without a failure");
       FUZZ_EXPECT(app.HiddenWindows().Empty(), "slots left after the failure path");
       for (const auto& [w, window] : fake.desktop.windows)
-        FUZZ_EXPECT(window.visible || forgotten_.count(w), Which(w) + " is left hidden by the failure path");
+        FUZZ_EXPECT(window.visible, Which(w) + " is left hidden by the failure path");
       return;
     }
     for (auto it = forgotten_.begin(); it != forgotten_.end();) {
@@ -240,8 +239,7 @@ class Desk {
       }
     }
     for (const auto& [w, window] : fake.desktop.windows) {
-      FUZZ_EXPECT(window.visible || table.Contains(w) || forgotten_.count(w),
-                  Which(w) + " is hidden but not recorded");
+      FUZZ_EXPECT(window.visible || table.Contains(w), Which(w) + " is hidden but not recorded");
       if (window.minimised && !TitleNow(w).empty() && Matches(TitleNow(w)))
         FUZZ_EXPECT(table.Contains(w), Which(w) + " is minimised and matches, but was not hidden");
     }
@@ -259,10 +257,8 @@ class Desk {
   }
 
   std::vector<std::string> titles, specs;
-  // Windows a refresh forgot while leaving them hidden, for the tick after it to take back.
-  // Nothing remembers them yet: one whose title changes (or that the failure path or a quit
-  // meets) before that tick stays hidden. They are let through here until a record of every
-  // hidden window outlives the refresh.
+  // Windows a refresh forgot while leaving them hidden, for the tick after it to take back or
+  // show: a later refresh does not ask again whether the next tick will take them back.
   std::set<WindowHandle> forgotten_;
 };
 
