@@ -1,7 +1,5 @@
 #include "dialogs/icon_spec.h"
 
-#include <cstdio>
-
 namespace hidaway {
 
 namespace {
@@ -27,9 +25,9 @@ IconSpec ReadIconSpec(std::string_view spec) {
 
 std::optional<std::string> WriteIconSpec(int index, std::string_view path) {
   if (index < 0 || index > IconSpec::kMaxIndex) return std::nullopt;
-  char digits[4];
-  std::snprintf(digits, sizeof digits, "%03d", index);
-  std::string spec(digits);
+  // Three digits by hand: snprintf would bring the C library's whole formatter into the program.
+  std::string spec{static_cast<char>('0' + index / 100), static_cast<char>('0' + index / 10 % 10),
+                   static_cast<char>('0' + index % 10)};
   spec += ':';
   spec += path;
   return spec;

@@ -1,43 +1,20 @@
 #include "settings/number_rule.h"
 
-#include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 namespace hidaway {
 
 namespace {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// For a number that a double cannot hold (as LeadingNumber builds it: sign, digits, point,
-// digits, exponent): whether it is too close to zero rather than too large. Such a number is a
-// zero for every use here, not "no number".
-bool TooSmallForDouble(std::string_view number) {
-  const std::size_t e = std::min(number.find('e'), number.size());
-  const std::string_view mantissa = number.substr(0, e);
-  const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
-  const std::size_t first = mantissa.find_first_of("123456789");
-  if (first == std::string_view::npos) return true;
-  // The power of ten of the first significant digit, then the exponent's part.
-  long magnitude = first < point ? static_cast<long>(point - first) - 1
-                                 : -static_cast<long>(first - point);
-  long exponent = 0;
-  bool negative = false;
-  for (std::size_t i = e + 1; i < number.size(); ++i) {
-    if (number[i] == '-') negative = true;
-    if (IsDigit(number[i]) && exponent < 1000000) exponent = exponent * 10 + (number[i] - '0');
-  }
-  magnitude += negative ? -exponent : exponent;
-  return magnitude < 0;
-}
 }  // namespace
 
 std::optional<double> LeadingNumber(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
 
-  std::string number;  // what std::from_chars accepts: no '+' sign
+  std::string number;  // a plain decimal number, with no '+' sign
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
     if (text[i] == '-') number += '-';
     ++i;
@@ -59,10 +36,12 @@ std::optional<double> LeadingNumber(std::string_view text) {
     }
   }
 
-  double value = 0;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (error == std::errc::result_out_of_range && TooSmallForDouble(number)) return 0.0;
-  if (error != std::errc() || !std::isfinite(value)) return std::nullopt;
+  // strtod reads the checked digits as exactly as from_chars does, at a fraction of the program's
+  // size: from_chars for double alone brings 40 KB of tables. The program never changes the C
+  // locale, so the decimal point is '.'. A number too close to zero for a double reads as 0 (or
+  // a subnormal), one too large as infinity.
+  const double value = std::strtod(number.c_str(), nullptr);
+  if (!std::isfinite(value)) return std::nullopt;
   return value;
 }
 

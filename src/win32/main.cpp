@@ -3,6 +3,8 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include <cstdlib>
+
 #include "app/hidaway.h"
 #include "win32/desktop_adapter.h"
 #include "win32/exception_boundary.h"
@@ -17,6 +19,15 @@
 
 using namespace hidaway;
 using namespace hidaway::win32;
+
+#if defined(__GLIBCXX__)
+// GCC's default terminate handler writes the exception's demangled type to stderr, which a GUI
+// program does not have; the demangler it brings is a sixth of the program. Ending at once is
+// all it would do here.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() { std::abort(); }
+}  // namespace __gnu_cxx
+#endif
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // One copy per session: a second one ends at once, before it shows anything.
