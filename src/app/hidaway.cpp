@@ -66,8 +66,10 @@ bool Hidaway::QueryClose(CloseCause cause) {
     const int answer = ports_.user.MessageBox(texts::kQuitQuestion, texts::kAppTitle,
                                               kMbYesNo | kMbIconQuestion | kMbDefButton2);
     if (answer != kIdYes) return false;
-    CloseHelpWindow();
   }
+  // The user stays at the desktop, so the help viewer goes too; the installer also needs the help
+  // file free to replace it.
+  if (cause != CloseCause::kSessionEnd && cause != CloseCause::kTaskManager) CloseHelpWindow();
   // Every way out gives the hidden windows back, the end of the session included: a log-off
   // that another program cancels would leave them invisible with no icon to bring them back.
   ending_ = true;

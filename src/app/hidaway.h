@@ -71,8 +71,9 @@ struct SlotControl {
   static SlotControl Lineer(int n, WindowHandle w) { return {Kind::kEntry, n, w}; }
 };
 
-// Why the main window is asked to close.
-enum class CloseCause { kUser, kProgram, kSessionEnd, kTaskManager };
+// Why the main window is asked to close. kInstaller: the installer or uninstaller is about to
+// replace or remove the program's files, and asks it to quit as a confirmed Exit would.
+enum class CloseCause { kUser, kProgram, kSessionEnd, kTaskManager, kInstaller };
 
 // Centres a form on the screen, keeping its size.
 void CenterForm(Form& form, const Screen& screen);

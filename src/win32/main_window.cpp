@@ -131,6 +131,7 @@ bool MainWindowView::Create() {
   SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(notGot_));
   SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(notGotSmall_));
   taskbarCreated_ = RegisterWindowMessageA("TaskbarCreated");
+  quitForSetup_ = RegisterWindowMessageA(kQuitForSetupMessage);
 
   font_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   LOGFONTA arrows{};
@@ -323,6 +324,10 @@ void MainWindowView::ReceiverMouse(HWND receiver, int x) {
 LRESULT MainWindowView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   if (taskbarCreated_ != 0 && message == taskbarCreated_) {
     controller_->TaskbarCreated();
+    return 0;
+  }
+  if (quitForSetup_ != 0 && message == quitForSetup_) {
+    controller_->QueryClose(CloseCause::kInstaller);
     return 0;
   }
   switch (message) {

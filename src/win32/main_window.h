@@ -41,6 +41,10 @@ enum CommandId : int {
 
 inline constexpr const char* kMainWindowClass = "HidawayMain";
 inline constexpr const char* kReceiverClass = "HidawayReceiver";
+// Posted to the main window by the installer and the uninstaller before they replace or remove
+// the program: Hidaway shows what it hid and ends, without the quit question. The installer
+// script names the same message.
+inline constexpr const char* kQuitForSetupMessage = "Hidaway.QuitForSetup";
 // Timer1, the watch timer, is a timer of the main window.
 inline constexpr UINT_PTR kWatchTimerId = 1;
 
@@ -96,6 +100,7 @@ class MainWindowView : public MainWindow {
   HFONT font_ = nullptr;
   HFONT arrowFont_ = nullptr;
   UINT taskbarCreated_ = 0;
+  UINT quitForSetup_ = 0;
   bool ending_ = false;
 };
 

@@ -110,6 +110,22 @@ TEST_F(HiddenWindowTableTest, QuittingShowsTheHiddenWindowsAgainAndRemovesEveryI
   EXPECT_TRUE(fake.shell.icons.empty());
 }
 
+TEST_F(HiddenWindowTableTest, QuittingForTheInstallerAsksNothingSavesAndShowsTheHiddenWindows) {
+  fake.user.boxes.clear();
+  fake.registry.PutString("HKCU\\Software\\Orlanby\\Hidaway", "EOF", "7");
+  EXPECT_TRUE(app.QueryClose(CloseCause::kInstaller));
+  EXPECT_TRUE(fake.user.boxes.empty());
+  EXPECT_TRUE(fake.window.ended);
+  const auto* eof = fake.registry.Get("HKCU\\Software\\Orlanby\\Hidaway", "EOF");
+  ASSERT_NE(eof, nullptr);
+  EXPECT_EQ(std::string(eof->data.begin(), eof->data.end()), "2");
+  for (WindowHandle w : {a, b, c}) {
+    EXPECT_TRUE(fake.desktop[w].visible);
+    EXPECT_TRUE(fake.desktop[w].minimised);
+  }
+  EXPECT_TRUE(fake.shell.icons.empty());
+}
+
 TEST_F(HiddenWindowTableTest, EndingWithTheSessionShowsTheWindowsAgainAndRemovesTheIcons) {
   app.QueryClose(CloseCause::kSessionEnd);
   for (WindowHandle w : {a, b, c}) {
