@@ -9,6 +9,20 @@ if(MINGW)
 elseif(MSVC)
   set(CMAKE_MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>")
 endif()
+# Release builds of the program are made small where that costs no speed: the watch tick, which
+# runs every few seconds over every window, keeps -O2; everything else (windows, dialogs, settings)
+# waits on the user and is built for size. Every function and datum gets a section of its own so
+# that the linker drops what nothing uses, and the program carries no symbols.
+if(MINGW)
+  set(HIDAWAY_SIZE_OPTIONS $<$<CONFIG:Release,MinSizeRel>:-Os -ffunction-sections -fdata-sections>)
+  set(HIDAWAY_SPEED_OPTIONS $<$<CONFIG:Release,MinSizeRel>:-O2>)
+  set(HIDAWAY_RELEASE_LINK_OPTIONS $<$<CONFIG:Release,MinSizeRel>:-s -Wl,--gc-sections>)
+  target_compile_options(hidaway_core PRIVATE ${HIDAWAY_SIZE_OPTIONS})
+  file(GLOB _hidaway_watch_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/watch/*.cpp)
+  set_source_files_properties(${_hidaway_watch_sources} TARGET_DIRECTORY hidaway_core
+    PROPERTIES COMPILE_OPTIONS "${HIDAWAY_SPEED_OPTIONS}")
+endif()
+
 if(MSVC)
   set(HIDAWAY_WARNINGS /W4)
 else()
@@ -46,13 +60,14 @@ list(REMOVE_ITEM HIDAWAY_WIN32_SOURCES ${HIDAWAY_WIN32_MAIN})
 add_library(hidaway_win32 STATIC ${HIDAWAY_WIN32_SOURCES} ${CMAKE_SOURCE_DIR}/src/win32/resource.h)
 set_target_properties(hidaway_win32 PROPERTIES LINKER_LANGUAGE CXX)
 target_include_directories(hidaway_win32 PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_compile_options(hidaway_win32 PRIVATE ${HIDAWAY_WARNINGS})
+target_compile_options(hidaway_win32 PRIVATE ${HIDAWAY_WARNINGS} ${HIDAWAY_SIZE_OPTIONS})
 target_link_libraries(hidaway_win32 PUBLIC hidaway_core ${HIDAWAY_WIN32_SYSTEM_LIBS})
 
 set(HIDAWAY_RC ${CMAKE_SOURCE_DIR}/src/win32/res/hidaway.rc)
 if(EXISTS ${HIDAWAY_WIN32_MAIN})
   add_executable(hidaway WIN32 ${HIDAWAY_WIN32_MAIN} ${HIDAWAY_RC})
-  target_compile_options(hidaway PRIVATE ${HIDAWAY_WARNINGS})
+  target_compile_options(hidaway PRIVATE ${HIDAWAY_WARNINGS} ${HIDAWAY_SIZE_OPTIONS})
+  target_link_options(hidaway PRIVATE ${HIDAWAY_RELEASE_LINK_OPTIONS})
   target_link_libraries(hidaway PRIVATE hidaway_win32)
   if(MSVC)
     # The manifest comes from the .rc; the linker would add a second one.
@@ -91,6 +106,71 @@ if(EXISTS ${HIDAWAY_WIN32_MAIN})
   endif()
 endif()
 
+# --- the release of this tree's build: its installer and its portable zip -------------------------
+# Both go to release/ in the tree; scripts/release.sh gathers the two trees' into one folder with
+# their checksums. The help file goes into both when the tree builds it.
+if(TARGET hidaway AND CMAKE_CROSSCOMPILING)
+  find_program(HIDAWAY_MAKENSIS makensis)
+endif()
+if(TARGET hidaway AND HIDAWAY_MAKENSIS)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(_hidaway_arch x64)
+    set(_hidaway_setup_name hidaway-${PROJECT_VERSION}-x64-setup.exe)
+    set(_hidaway_zip_name hidaway-${PROJECT_VERSION}-win64.zip)
+  else()
+    set(_hidaway_arch x86)
+    set(_hidaway_setup_name hidaway-${PROJECT_VERSION}-setup.exe)
+    set(_hidaway_zip_name hidaway-${PROJECT_VERSION}-win32.zip)
+  endif()
+  set(HIDAWAY_RELEASE_DIR ${CMAKE_BINARY_DIR}/release)
+  set(HIDAWAY_SETUP ${HIDAWAY_RELEASE_DIR}/${_hidaway_setup_name})
+  set(HIDAWAY_ZIP ${HIDAWAY_RELEASE_DIR}/${_hidaway_zip_name})
+  set(HIDAWAY_NSI ${CMAKE_SOURCE_DIR}/installer/hidaway.nsi)
+  set(HIDAWAY_PROGRAM_ICON ${CMAKE_SOURCE_DIR}/src/win32/res/notgot.ico)
+
+  # The help file, when a target of this tree makes it beside the program.
+  set(_hidaway_help_define "")
+  set(_hidaway_help_file "")
+  set(_hidaway_help_depends "")
+  if(DEFINED HIDAWAY_HELP_FILE AND DEFINED HIDAWAY_HELP_TARGET AND TARGET ${HIDAWAY_HELP_TARGET})
+    set(_hidaway_help_define -DHELPFILE=${HIDAWAY_HELP_FILE})
+    set(_hidaway_help_file ${HIDAWAY_HELP_FILE})
+    set(_hidaway_help_depends ${HIDAWAY_HELP_TARGET} ${HIDAWAY_HELP_FILE})
+  endif()
+
+  add_custom_command(OUTPUT ${HIDAWAY_SETUP}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${HIDAWAY_RELEASE_DIR}
+    COMMAND ${HIDAWAY_MAKENSIS} -V2 -DARCH=${_hidaway_arch} -DVERSION=${PROJECT_VERSION}
+            -DPROGRAM=$<TARGET_FILE:hidaway> ${_hidaway_help_define}
+            -DICON=${HIDAWAY_PROGRAM_ICON} -DOUTFILE=${HIDAWAY_SETUP} ${HIDAWAY_NSI}
+    DEPENDS hidaway $<TARGET_FILE:hidaway> ${HIDAWAY_NSI} ${HIDAWAY_PROGRAM_ICON} ${_hidaway_help_depends}
+    COMMENT "Installer ${_hidaway_setup_name}"
+    VERBATIM)
+
+  # The zip holds the files side by side, as they run; fixed dates make it the same every time.
+  set(_hidaway_zip_stage ${CMAKE_BINARY_DIR}/release-stage/${_hidaway_arch})
+  set(_hidaway_zip_files hidaway.exe)
+  set(_hidaway_copy_help "")
+  if(_hidaway_help_file)
+    list(APPEND _hidaway_zip_files Hidaway.chm)
+    set(_hidaway_copy_help COMMAND ${CMAKE_COMMAND} -E copy ${_hidaway_help_file} ${_hidaway_zip_stage}/Hidaway.chm)
+  endif()
+  add_custom_command(OUTPUT ${HIDAWAY_ZIP}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${_hidaway_zip_stage}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${_hidaway_zip_stage} ${HIDAWAY_RELEASE_DIR}
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:hidaway> ${_hidaway_zip_stage}/hidaway.exe
+    ${_hidaway_copy_help}
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${HIDAWAY_ZIP}
+    COMMAND ${CMAKE_COMMAND} -E chdir ${_hidaway_zip_stage}
+            ${CMAKE_COMMAND} -E tar cf ${HIDAWAY_ZIP} --format=zip "--mtime=2026-01-01 00:00:00Z"
+            ${_hidaway_zip_files}
+    DEPENDS hidaway $<TARGET_FILE:hidaway> ${_hidaway_help_depends}
+    COMMENT "Portable zip ${_hidaway_zip_name}"
+    VERBATIM)
+
+  add_custom_target(release DEPENDS ${HIDAWAY_SETUP} ${HIDAWAY_ZIP})
+endif()
+
 # --- GoogleTest, from Debian's sources -----------------------------------------------------------
 # Without them (a plain build on Windows) only the program is made.
 set(HIDAWAY_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources for the Windows tree")
@@ -126,12 +206,25 @@ if(HIDAWAY_E2E_SOURCES)
   if(TARGET hidaway)
     add_dependencies(e2e_tests hidaway)
   endif()
+  if(TARGET release)
+    add_dependencies(e2e_tests release)
+  endif()
   if(TARGET target_window)
     add_dependencies(e2e_tests target_window)
   endif()
   if(TARGET help_file)
     add_dependencies(e2e_tests help_file)
   endif()
+endif()
+
+# Opens each of the program's windows for scripts/screenshots.sh to take its picture; it drives
+# the program with the e2e harness.
+set(HIDAWAY_SCREENSHOT_DRIVER_SOURCE ${CMAKE_SOURCE_DIR}/tests/screenshots/screenshot_driver.cpp)
+if(EXISTS ${HIDAWAY_SCREENSHOT_DRIVER_SOURCE} AND TARGET e2e_tests)
+  add_executable(screenshot_driver ${HIDAWAY_SCREENSHOT_DRIVER_SOURCE}
+    ${CMAKE_SOURCE_DIR}/tests/e2e/harness.cpp)
+  target_include_directories(screenshot_driver PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(screenshot_driver PRIVATE gtest ${HIDAWAY_WIN32_SYSTEM_LIBS})
 endif()
 
 # --- CTest: every Windows test program runs under Wine, in one prefix booted once per run --------
@@ -156,6 +249,15 @@ elseif(HIDAWAY_RUN_WINE_TESTS)
     add_test(NAME adapter_tests COMMAND adapter_tests)
     set_tests_properties(adapter_tests PROPERTIES ${_hidaway_wine_test_properties} TIMEOUT 600)
   endif()
+  set(_hidaway_e2e_fixtures wine)
+  if(TARGET release)
+    # The portable zip, unpacked once per run for the scenario that starts the program in it.
+    set(_hidaway_portable_dir ${CMAKE_BINARY_DIR}/release-unpacked)
+    add_test(NAME release_unpack COMMAND ${CMAKE_COMMAND} -DZIP=${HIDAWAY_ZIP}
+      -DDIR=${_hidaway_portable_dir} -P ${CMAKE_SOURCE_DIR}/cmake/unpack-zip.cmake)
+    set_tests_properties(release_unpack PROPERTIES FIXTURES_SETUP release_unpacked TIMEOUT 60)
+    list(APPEND _hidaway_e2e_fixtures release_unpacked)
+  endif()
   if(TARGET e2e_tests)
     add_test(NAME e2e_tests COMMAND e2e_tests)
     # The scenarios find the programs through these; Wine passes the environment on, and maps the
@@ -167,8 +269,16 @@ elseif(HIDAWAY_RUN_WINE_TESTS)
     if(TARGET target_window)
       list(APPEND _hidaway_e2e_env "HIDAWAY_TARGET_WINDOW_EXE=$<TARGET_FILE:target_window>")
     endif()
+    if(TARGET release)
+      list(APPEND _hidaway_e2e_env "HIDAWAY_SETUP_EXE=${HIDAWAY_SETUP}"
+                                   "HIDAWAY_PORTABLE_DIR=${_hidaway_portable_dir}")
+      if(_hidaway_help_file)
+        list(APPEND _hidaway_e2e_env "HIDAWAY_HELP_FILE=${_hidaway_help_file}")
+      endif()
+    endif()
     set_tests_properties(e2e_tests PROPERTIES ${_hidaway_wine_test_properties} TIMEOUT 1500
       ENVIRONMENT "${_hidaway_e2e_env}")
+    set_tests_properties(e2e_tests PROPERTIES FIXTURES_REQUIRED "${_hidaway_e2e_fixtures}")
   endif()
 endif()
 

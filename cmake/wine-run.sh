@@ -29,8 +29,9 @@ WINESERVER=${HIDAWAY_WINESERVER:-/usr/lib/wine/wineserver64}
 state="$tree/wine-state"
 export WINEPREFIX="$tree/wineprefix"
 export WINEDEBUG="${WINEDEBUG:--all}"
-# No Mono or Gecko installer prompts: nothing here needs .NET or the HTML engine.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No Mono or Gecko installer prompts: nothing here needs .NET or the HTML engine. No menu builder:
+# the Start menu shortcuts the installer tests make must not become launchers in the Unix desktop.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export WINESERVER
 
 log() { echo "wine-run: $*" >&2; }

@@ -18,6 +18,9 @@ packages=(
   wine wine64 fonts-wine xvfb xauth x11-utils
   # the help compiler (chmcmd) that turns help/ into Hidaway.chm
   fp-utils
+  # the release: installers made with NSIS (stubs and plugins for x86 and amd64), zips checked
+  # with unzip; scripts/screenshots.sh takes its pictures with ImageMagick's import
+  nsis unzip imagemagick
   # the icon generator (the generated .ico files are committed; this is for regenerating them)
   python3
 )

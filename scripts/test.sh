@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds every tree and runs every test: the portable core's unit tests (native, sanitized), its
 # fuzz targets for a few seconds each (clang, libFuzzer, sanitized), the shipped i686
-# hidaway.exe (built, and checked to need no DLL beyond Windows' own), and the same sources for
-# x86_64, whose adapter tests and e2e scenarios run under Wine.
+# hidaway.exe (built, and checked to need no DLL beyond Windows' own), the release (installers and
+# zips of both builds, checked), and the same sources for x86_64, whose adapter tests and e2e
+# scenarios run under Wine, the x64 installer and zip among them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,10 +32,15 @@ cmake --preset win32
 cmake --build --preset win32 -j"$jobs"
 scripts/check-imports.sh build/win32/hidaway.exe
 
-step "win64 (x86_64): configure, build, adapter tests and e2e scenarios under Wine"
+step "win64 (x86_64): configure and build"
 cmake --preset win64
 cmake --build --preset win64 -j"$jobs"
 scripts/check-imports.sh build/win64/hidaway.exe
+
+step "release: installers, portable zips and their sums in build/release, checked"
+scripts/release.sh
+
+step "win64: adapter tests and e2e scenarios under Wine (the installer and the zip among them)"
 ctest --preset win64
 
 step "all trees passed"

@@ -192,7 +192,26 @@ std::string TargetWindowExePath() {
   return ProgramPath("HIDAWAY_TARGET_WINDOW_EXE", "target_window.exe");
 }
 
-Process Process::Start(const std::string& exe, const std::string& arguments) {
+namespace {
+// The token of this process's not-elevated twin, when this process runs elevated; null otherwise
+// (the process's own rights are then not elevated already).
+HANDLE NotElevatedToken() {
+  HANDLE own = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &own)) return nullptr;
+  TOKEN_ELEVATION_TYPE type = TokenElevationTypeDefault;
+  DWORD size = 0;
+  HANDLE linked = nullptr;
+  if (GetTokenInformation(own, TokenElevationType, &type, sizeof type, &size) &&
+      type == TokenElevationTypeFull) {
+    TOKEN_LINKED_TOKEN twin{};
+    if (GetTokenInformation(own, TokenLinkedToken, &twin, sizeof twin, &size)) linked = twin.LinkedToken;
+  }
+  CloseHandle(own);
+  return linked;
+}
+}  // namespace
+
+Process Process::Start(const std::string& exe, const std::string& arguments, Rights rights) {
   Process process;
   if (!FileExists(exe)) {
     ADD_FAILURE() << "no program at " << exe;
@@ -208,8 +227,14 @@ Process Process::Start(const std::string& exe, const std::string& arguments) {
   std::string commandLine = "\"" + exe + "\"";
   if (!arguments.empty()) commandLine += " " + arguments;
   PROCESS_INFORMATION info{};
-  if (CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                     &startup, &info)) {
+  HANDLE token = rights == Rights::kNotElevated ? NotElevatedToken() : nullptr;
+  const BOOL started =
+      token ? CreateProcessAsUserA(token, exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
+                                   nullptr, nullptr, &startup, &info)
+            : CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                             nullptr, &startup, &info);
+  if (token) CloseHandle(token);
+  if (started) {
     CloseHandle(info.hThread);
     process.handle_ = info.hProcess;
     process.id_ = info.dwProcessId;

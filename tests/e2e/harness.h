@@ -39,10 +39,15 @@ std::string TargetWindowExePath();
 // its own handle, and only that one.
 class Process {
  public:
+  // With what rights a program starts: this test program's own (under Wine, an elevated
+  // administrator's), or those Windows gives an administrator's ordinary start, not elevated.
+  enum class Rights { kInherited, kNotElevated };
+
   Process() = default;
   // Starts `exe` with `arguments` (already quoted as needed). Its standard handles go to NUL, so a
   // left-over child can never keep CTest's output pipe open. Empty on failure.
-  static Process Start(const std::string& exe, const std::string& arguments = "");
+  static Process Start(const std::string& exe, const std::string& arguments = "",
+                       Rights rights = Rights::kInherited);
   ~Process();
   Process(Process&& other) noexcept;
   Process& operator=(Process&& other) noexcept;
