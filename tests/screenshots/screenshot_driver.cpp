@@ -112,17 +112,22 @@ void Close(HWND window) {
   WaitUntil([&] { return !IsWindowVisible(window); }, kWindowTimeout);
 }
 
-HWND FindButton(HWND dialog, const std::string& text) {
-  static std::pair<std::string, HWND> search;
-  search = {text, nullptr};
-  EnumChildWindows(dialog, [](HWND child, LPARAM) -> BOOL {
-    if (ClassNameOf(child) == "Button" && WindowText(child).find(search.first) != std::string::npos) {
-      search.second = child;
-      return FALSE;
-    }
+// The button of the dialog whose caption contains `text`, or null.
+struct ButtonSearch {
+  std::string text;
+  HWND found = nullptr;
+};
+BOOL CALLBACK MatchButton(HWND child, LPARAM param) {
+  auto* search = reinterpret_cast<ButtonSearch*>(param);
+  if (ClassNameOf(child) != "Button" || WindowText(child).find(search->text) == std::string::npos)
     return TRUE;
-  }, 0);
-  return search.second;
+  search->found = child;
+  return FALSE;
+}
+HWND FindButton(HWND dialog, const std::string& text) {
+  ButtonSearch search{text};
+  EnumChildWindows(dialog, MatchButton, reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 // A popup menu of the tray, opened with a right click on an icon; the pointer sits on the icon,
