@@ -234,7 +234,7 @@ TEST_F(Release, SilentSetupInstallsForTheUserAndTheProgramStartsFromItsShortcut)
   EXPECT_TRUE(WaitForTrayIconCount(kAppTitle, 0));
 }
 
-TEST_F(Release, SilentUninstallRemovesFilesShortcutRunValuesAndRegistrationButKeepsTheSettings) {
+TEST_F(Release, SilentUninstallEndsHidawayRemovesFilesShortcutRunValuesAndRegistrationKeepsSettings) {
   ASSERT_EQ(RunSetup(), 0u);
   const std::string folder = InstallDir();
   ASSERT_TRUE(reg::WriteString(HKEY_CURRENT_USER, reg::kSettingsKey, "EOF", "0", false));
@@ -243,8 +243,17 @@ TEST_F(Release, SilentUninstallRemovesFilesShortcutRunValuesAndRegistrationButKe
                                "\"" + folder + "\\hidaway.exe\"", false));
   ASSERT_TRUE(reg::WriteString(HKEY_LOCAL_MACHINE, reg::kRunKey, reg::kRunValue,
                                folder + "\\hidaway", false));
+  // The installed program runs; the uninstaller ends it first, or it could not delete its file.
+  StartOptions options;
+  options.exe = folder + "\\hidaway.exe";
+  options.dismissNeedsTitle = true;
+  Hidaway app = StartHidaway(options);
+  ASSERT_NE(app.MainWindow(), nullptr);
 
   ASSERT_TRUE(RunUninstaller(folder));
+
+  EXPECT_FALSE(app.Running());
+  EXPECT_TRUE(WaitForTrayIconCount(kAppTitle, 0));
 
   EXPECT_FALSE(Exists(folder)) << "left: " << ::testing::PrintToString(FilesIn(folder));
   EXPECT_FALSE(Exists(StartMenuShortcut()));
