@@ -129,6 +129,10 @@ if(TARGET hidaway AND HIDAWAY_MAKENSIS)
   set(HIDAWAY_PROGRAM_ICON ${CMAKE_SOURCE_DIR}/src/win32/res/notgot.ico)
 
   # The help file, when a target of this tree makes it beside the program.
+  if(NOT DEFINED HIDAWAY_HELP_TARGET AND TARGET help_file)
+    set(HIDAWAY_HELP_TARGET help_file)
+    set(HIDAWAY_HELP_FILE ${CMAKE_BINARY_DIR}/Hidaway.chm)
+  endif()
   set(_hidaway_help_define "")
   set(_hidaway_help_file "")
   set(_hidaway_help_depends "")
