@@ -16,7 +16,9 @@ Hidaway::Hidaway(const Ports& ports)
     : ports_(ports),
       ownTrayIcon_(std::make_unique<clsTrayIcon>(ports.shell, ports.screen)),
       windowCommands_(std::make_unique<WindowCommands>(*this, ports.desktop, ports.user)),
-      trayMenus_(std::make_unique<TrayMenus>(*this, ports.trayMenus, *windowCommands_)) {}
+      trayMenus_(std::make_unique<TrayMenus>(*this, ports.trayMenus, *windowCommands_)),
+      titlesList_(model_, IconSpecs, ports.window, ports.user, ports.icons,
+                  TitlesListEditor::Hooks{[this] { RefreshAll(); }, [this] { LoadRegEdit(); }}) {}
 
 Hidaway::~Hidaway() = default;
 
@@ -36,6 +38,7 @@ void Hidaway::Load() {
 
   if (model_.titles.empty()) {
     ports_.window.ShowNormal();
+    Form_Activate();
     ports_.user.MessageBox(texts::kNeedsTitle, texts::kAppTitle, kMbOk | kMbIconInformation);
   }
   ports_.timer.SetEnabled(true);
@@ -44,6 +47,24 @@ void Hidaway::Load() {
     model_.listEnabled = false;
   }
   Render();
+}
+
+void Hidaway::Form_Activate() { titlesList_.ActivationRule(); }
+
+frmNewEdit& Hidaway::NewEditForm() {
+  if (!frmNewEdit_)
+    frmNewEdit_ = std::make_unique<frmNewEdit>(ports_.newEditView, ports_.screen, ports_.user,
+                                               ports_.icons, ports_.folders);
+  frmNewEdit_->SetIconBrowser(IconBrowserForTitles());
+  return *frmNewEdit_;
+}
+
+void Hidaway::cmdNew_Click() { titlesList_.cmdNew_Click(NewEditForm()); }
+
+void Hidaway::cmdEdit_Click() {
+  // Nothing to edit: the dialog is not even made.
+  if (model_.titles.empty() || model_.selected < 0) return;
+  titlesList_.cmdEdit_Click(NewEditForm());
 }
 
 void Hidaway::CmdClose_Click() {
@@ -155,6 +176,7 @@ void Hidaway::ShowPicture(AppPicture picture) {
 void Hidaway::mnuPopupMenuFormVisible_Click() {
   if (ports_.window.Visible()) return;
   ports_.window.ShowNormal();
+  Form_Activate();
 }
 
 void Hidaway::PicHook0_MouseMove(float x) { trayMenus_->PicHook0_MouseMove(x); }

@@ -23,6 +23,9 @@
 #include "platform/program_file.h"
 #include "platform/tray_menu_view.h"
 #include "platform/documents.h"
+#include "platform/new_edit_view.h"
+#include "dialogs/new_edit.h"
+#include "settings/titles_list.h"
 
 namespace hidaway {
 
@@ -42,6 +45,8 @@ struct Ports {
   OptionsView& optionsView;  // frmOptions
   TrayMenuView& trayMenus;   // the popups of the tray icons
   Documents& documents;      // the help file
+  NewEditView& newEditView;  // frmNewEdit, the title dialog
+  SystemFolders& folders;    // the Windows directory, where Browse starts without an icon
 };
 
 // The texts the main window shows, in one place.
@@ -126,6 +131,10 @@ class Hidaway {
   // Whether the program has been ended (no handler may act any more).
   bool Ended() const { return ended_; }
 
+  // The main window was activated: shown, or active again after one of the program's own
+  // windows (a dialog, a message box) was closed or left for it.
+  void Form_Activate();
+
   const MainWindowModel& Model() const { return model_; }
   clsTrayIcon& OwnTrayIcon() { return *ownTrayIcon_; }
   AppPicture Picture() const { return picture_; }
@@ -145,6 +154,20 @@ class Hidaway {
   // The hidden scroll bar TimeScroll: a value outside 1..10000 is refused; a new value
   // becomes the watch timer's interval at once.
   void SetTimeScroll(int value);
+
+  // --- the titles list (src/settings/titles_list) -------------------------------------------
+  void cmdNew_Click();
+  void cmdEdit_Click();
+  void ApplicationsList_DblClick() { cmdEdit_Click(); }
+  void ApplicationsList_Click(int index) { titlesList_.ApplicationsList_Click(index); }
+  void cmdRemove_Click() { titlesList_.cmdRemove_Click(); }
+  void cmdUp_Click() { titlesList_.cmdUp_Click(); }
+  void cmdDown_Click() { titlesList_.cmdDown_Click(); }
+  void mnu_Save_Click() { SaveRegEdit(); }
+  void mnuUndo_Click() { titlesList_.mnuUndo_Click(); }
+  void NoAppFocus() { titlesList_.NoAppFocus(); }
+  // The title dialog, made on first use and kept.
+  frmNewEdit& NewEditForm();
 
   // --- the watch (src/watch/) ---------------------------------------------------------------
   // Shows every window in the ledger again, still minimised, and empties the ledger; slots are
@@ -227,6 +250,12 @@ class Hidaway {
   bool chkAuto_ = false;
   enum class ChkAutoTag { kNone, kUpdate } chkAutoTag_ = ChkAutoTag::kNone;
   std::unique_ptr<frmOptions> frmOptions_;  // made on first use, kept
+  bool autoLoadAsked_ = false;  // the start-with-Windows question was asked in this run
+  std::unique_ptr<frmNewEdit> frmNewEdit_;  // made on first use, kept
+  TitlesListEditor titlesList_;
+  // The browser that the title dialog's Browse opens; none yet, so Browse ends as if it had
+  // been cancelled.
+  IconBrowser* IconBrowserForTitles() { return nullptr; }
   void chkAuto_Click();
   void TimeScroll_Change();
   bool StartWithWindowsStored();

@@ -26,6 +26,7 @@ struct MainWindowModel {
   bool removeEnabled = false;
   bool upEnabled = false;
   bool downEnabled = false;
+  IconHandle slaveImage = 0;  // the preview: drawn unscaled at its top left corner; 0 shows nothing
 
   bool operator==(const MainWindowModel&) const = default;
 };

@@ -29,7 +29,9 @@ void Hidaway::LoadRegEdit() {
   Registry& registry = ports_.registry;
   RegCreateKeyPath(registry, kRoot, kKey);
 
-  if (!RegReadValue(registry, kRoot, kKey, kAutoLoadAsked)) {
+  // Asked at most once per run even where the marker cannot be written: Undo reloads too.
+  if (!autoLoadAsked_ && !RegReadValue(registry, kRoot, kKey, kAutoLoadAsked)) {
+    autoLoadAsked_ = true;
     const int answer =
         ports_.user.MessageBox(texts::kAutoLoadQuestion, texts::kAppTitle, kMbYesNo | kMbIconQuestion);
     if (answer == kIdYes) {

@@ -10,6 +10,7 @@
 #include "win32/exception_boundary.h"
 #include "win32/icon_files_adapter.h"
 #include "win32/main_window.h"
+#include "win32/new_edit_dialog.h"
 #include "win32/options_dialog.h"
 #include "win32/registry_adapter.h"
 #include "win32/shell_adapter.h"
@@ -58,12 +59,15 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   options.SetOwner(window.Handle());
   ShellDocuments documents;
   documents.SetOwner(window.Handle());
+  NewEditDialogView newEdit(instance, screen);
+  newEdit.SetOwner(window.Handle());
+  WindowsSystemFolders folders;
   timer.Attach(window.Handle());
   WindowsTrayMenus trayMenus;
   trayMenus.SetOwner(window.Handle());
 
   Hidaway controller(Ports{shell, screen, user, timer, clock, desktop, registry, icons, window,
-                               program, locale, options, trayMenus, documents});
+                               program, locale, options, trayMenus, documents, newEdit, folders});
   window.Attach(controller);
   SetFailureHandler([&controller](const std::string& what) { controller.Fatal(what); });
   Guarded([&] {
@@ -71,19 +75,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     return LRESULT{0};
   });
 
-  // F1 asks for Help while the main window has the keyboard.
-  ACCEL keys[] = {{FVIRTKEY, VK_F1, kCmdHelp}};
-  HACCEL accelerators = CreateAcceleratorTableA(keys, 1);
+  // The main window's keys (F1 for Help, and those of a dialog) go to it before the window
+  // that has the keyboard.
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-    HWND main = window.Handle();
-    if (main && (msg.hwnd == main || IsChild(main, msg.hwnd)) &&
-        TranslateAcceleratorA(main, accelerators, &msg))
-      continue;
+    if (window.PreTranslateMessage(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
-  DestroyAcceleratorTable(accelerators);
   CloseHandle(running);
   return 0;
 }

@@ -80,6 +80,7 @@ MainWindowView::~MainWindowView() {
   for (HICON icon : {notGot_, got_, notGotSmall_, gotSmall_})
     if (icon) DestroyIcon(icon);
   if (arrowFont_) DeleteObject(arrowFont_);
+  if (accelerators_) DestroyAcceleratorTable(accelerators_);
 }
 
 void MainWindowView::RegisterClasses(HINSTANCE instance) {
@@ -169,7 +170,7 @@ bool MainWindowView::Create() {
   SendMessageA(up, WM_SETFONT, reinterpret_cast<WPARAM>(arrowFont_), FALSE);
   SendMessageA(down, WM_SETFONT, reinterpret_cast<WPARAM>(arrowFont_), FALSE);
   at("BUTTON", "Icon", BS_GROUPBOX, kIdIconFrame, kIconFrame);
-  at("STATIC", "", SS_ICON | SS_CENTERIMAGE, kIdSlaveImage, kSlaveImage);
+  at("STATIC", "", SS_OWNERDRAW, kIdSlaveImage, kSlaveImage);
   at("BUTTON", "&New...", BS_PUSHBUTTON | WS_TABSTOP, kIdNew, kNew);
   at("BUTTON", "&Edit...", BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, kIdEdit, kEdit);
   at("BUTTON", "&Remove", BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, kIdRemove, kRemove);
@@ -177,6 +178,8 @@ bool MainWindowView::Create() {
 
   ownReceiver_ = CreateWindowExA(0, kReceiverClass, "", WS_CHILD, 0, 0, 0, 0, window_, nullptr,
                                  instance_, this);
+  ACCEL keys[] = {{FVIRTKEY, VK_F1, static_cast<WORD>(kCmdHelp)}};
+  accelerators_ = CreateAcceleratorTableA(keys, 1);
   return ownReceiver_ != nullptr;
 }
 
@@ -232,6 +235,32 @@ void MainWindowView::Render(const MainWindowModel& model) {
   EnableWindow(GetDlgItem(window_, kIdRemove), model.removeEnabled);
   EnableWindow(GetDlgItem(window_, kIdUp), model.upEnabled);
   EnableWindow(GetDlgItem(window_, kIdDown), model.downEnabled);
+  HICON slaveImage = ToHicon(model.slaveImage);
+  if (slaveImage != slaveImage_) {
+    slaveImage_ = slaveImage;
+    InvalidateRect(GetDlgItem(window_, kIdSlaveImage), nullptr, TRUE);
+  }
+}
+
+void MainWindowView::DrawSlaveImage(const DRAWITEMSTRUCT& item) const {
+  FillRect(item.hDC, &item.rcItem, GetSysColorBrush(COLOR_MENU));
+  // Unscaled, at the top left corner: the icon as the file holds it.
+  if (slaveImage_)
+    DrawIconEx(item.hDC, item.rcItem.left, item.rcItem.top, slaveImage_, 0, 0, 0, nullptr, DI_NORMAL);
+}
+
+bool MainWindowView::PreTranslateMessage(MSG& msg) {
+  if (window_ == nullptr || (msg.hwnd != window_ && !IsChild(window_, msg.hwnd))) return false;
+  if (accelerators_ && TranslateAcceleratorA(window_, accelerators_, &msg)) return true;
+  // No button is the default: Enter presses the push button that has the focus.
+  if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) {
+    HWND focus = GetFocus();
+    if (IsPushButton(focus) && IsChild(window_, focus) && IsWindowEnabled(focus))
+      SendMessageA(window_, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(focus), BN_CLICKED),
+                   reinterpret_cast<LPARAM>(focus));
+    return true;
+  }
+  return IsDialogMessageA(window_, &msg) != FALSE;
 }
 
 void MainWindowView::ShowNormal() {
@@ -246,7 +275,9 @@ void MainWindowView::HideToTray() {
 
 bool MainWindowView::Visible() const { return IsWindowVisible(window_) != FALSE; }
 
-void MainWindowView::FocusTitles() { SetFocus(GetDlgItem(window_, kIdApplicationsList)); }
+void MainWindowView::FocusTitles() {
+  focus_.Focus(window_, GetDlgItem(window_, kIdApplicationsList));
+}
 
 void MainWindowView::SetIcon(AppPicture picture) {
   const bool got = picture == AppPicture::kGot;
@@ -332,7 +363,36 @@ LRESULT MainWindowView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   }
   switch (message) {
     case WM_COMMAND:
-      Command(LOWORD(wParam));
+      Command(LOWORD(wParam), HIWORD(wParam));
+      return 0;
+    case WM_DRAWITEM: {
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      if (item && static_cast<int>(item->CtlID) == kIdSlaveImage) {
+        DrawSlaveImage(*item);
+        return TRUE;
+      }
+      return FALSE;
+    }
+    case WM_NEXTDLGCTL:
+      NextDialogControl(window_, wParam, lParam);
+      return 0;
+    case WM_ACTIVATE: {
+      // lParam is the other window of the switch: the one activated when this one is left.
+      HWND other = reinterpret_cast<HWND>(lParam);
+      const bool active = LOWORD(wParam) != WA_INACTIVE;
+      focus_.Activated(window_, wParam);
+      if (!active) {
+        leftForOwnWindow_ =
+            other != nullptr && GetWindowThreadProcessId(other, nullptr) == GetCurrentThreadId();
+      } else if (leftForOwnWindow_) {
+        // Back from a dialog of the program; switching from another program does not count.
+        leftForOwnWindow_ = false;
+        controller_->Form_Activate();
+      }
+      return 0;
+    }
+    case WM_SETFOCUS:
+      focus_.WindowFocused(window_);
       return 0;
     case WM_SIZE:
       if (wParam == SIZE_MINIMIZED) controller_->Minimised();
@@ -353,11 +413,22 @@ LRESULT MainWindowView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-void MainWindowView::Command(int id) {
+void MainWindowView::Command(int id, int code) {
   switch (id) {
+    case kIdApplicationsList:
+      if (code == LBN_SELCHANGE)
+        controller_->ApplicationsList_Click(static_cast<int>(
+            SendDlgItemMessageA(window_, kIdApplicationsList, LB_GETCURSEL, 0, 0)));
+      if (code == LBN_DBLCLK) controller_->ApplicationsList_DblClick();
+      break;
+    case kIdNew: controller_->cmdNew_Click(); break;
+    case kIdEdit: controller_->cmdEdit_Click(); break;
+    case kIdRemove: controller_->cmdRemove_Click(); break;
+    case kIdUp: controller_->cmdUp_Click(); break;
+    case kIdDown: controller_->cmdDown_Click(); break;
     case kIdOk: controller_->CmdClose_Click(); break;
-    case kCmdSave: controller_->SaveRegEdit(); break;
-    case kCmdUndo: controller_->LoadRegEdit(); break;
+    case kCmdSave: controller_->mnu_Save_Click(); break;
+    case kCmdUndo: controller_->mnuUndo_Click(); break;
     case kCmdOptions: controller_->mnuOptions_Click(); break;
     case kCmdExit:
     case kCmdExitPopup: controller_->Exit_Click(); break;

@@ -6,6 +6,7 @@
 #include "app/hidaway.h"
 #include "platform/forms.h"
 #include "tray/tray_menus.h"
+#include "win32/dialog_keys.h"
 #include "win32/user_adapter.h"
 
 namespace hidaway::win32 {
@@ -58,6 +59,9 @@ class MainWindowView : public MainWindow {
   bool Create();
   void Attach(Hidaway& controller) { controller_ = &controller; }
   HWND Handle() const { return window_; }
+  // The main window's keyboard, for the message loop: menu shortcuts, then the keys of a
+  // dialog. True when the message has been dealt with.
+  bool PreTranslateMessage(MSG& msg);
 
   int WidthTwips() const override;
   int HeightTwips() const override;
@@ -80,7 +84,8 @@ class MainWindowView : public MainWindow {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   static LRESULT CALLBACK ReceiverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-  void Command(int id);
+  void Command(int id, int code);
+  void DrawSlaveImage(const DRAWITEMSTRUCT& item) const;
   void ReceiverMouse(HWND receiver, int x);
   int Px(int twips) const;
   int Py(int twips) const;
@@ -102,6 +107,11 @@ class MainWindowView : public MainWindow {
   UINT taskbarCreated_ = 0;
   UINT quitForSetup_ = 0;
   bool ending_ = false;
+  HACCEL accelerators_ = nullptr;
+  FocusMemory focus_;
+  HICON slaveImage_ = nullptr;  // owned by the titles list's picture
+  // The window was last left for another of the program's windows (a dialog, a message box).
+  bool leftForOwnWindow_ = false;
 };
 
 }  // namespace hidaway::win32

@@ -21,7 +21,8 @@ constexpr Place kTimeScroll{75, 825, 2940, 195};
 constexpr Place kCmdOk{45, 1365, 1120, 345};
 constexpr Place kCmdCancel{1980, 1365, 1120, 350};
 
-bool Down(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 
 }  // namespace
 
@@ -64,9 +65,12 @@ HWND OptionsDialogView::AddControl(const char* cls, const char* text, DWORD styl
 void OptionsDialogView::Create(const OptionsModel& model, OptionsEvents& events) {
   Destroy();
   events_ = &events;
-  window_ = CreateWindowExA(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kOptionsClass, "Options",
-                            WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, Px(kWidth), Py(kHeight),
-                            owner_, nullptr, instance_, this);
+  // The sizes are the client area's; the frame and caption come on top.
+  RECT outer{0, 0, Px(kWidth), Py(kHeight)};
+  AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
+  window_ = CreateWindowExA(kExStyle, kOptionsClass, "Options", kStyle, 0, 0,
+                            outer.right - outer.left, outer.bottom - outer.top, owner_, nullptr,
+                            instance_, this);
   if (window_ == nullptr) return;
   if (icon_) {
     SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
@@ -88,6 +92,7 @@ void OptionsDialogView::Create(const OptionsModel& model, OptionsEvents& events)
   info.nMin = kMinTime;
   info.nMax = kMaxTime;
   SetScrollInfo(scroll, SB_CTL, &info, FALSE);
+  focus_.Forget();
   Render(model);
 }
 
@@ -103,37 +108,25 @@ void OptionsDialogView::Render(const OptionsModel& model) {
 }
 
 void OptionsDialogView::ShowModal() {
-  HWND dialog = window_;
-  if (dialog == nullptr) return;
-  if (owner_) EnableWindow(owner_, FALSE);
-  ShowWindow(dialog, SW_SHOW);
-  SetForegroundWindow(dialog);
-  if (GetFocus() == nullptr || !IsChild(dialog, GetFocus()))
-    SetFocus(GetDlgItem(dialog, kIdChkAuto));
-
-  MSG msg;
-  while (window_ == dialog && IsWindowVisible(dialog)) {
-    const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-    if (got <= 0) {
-      // The program is ending: leave the quit message for the main loop.
-      PostQuitMessage(static_cast<int>(msg.wParam));
-      break;
-    }
-    const bool inDialog = msg.hwnd == dialog || IsChild(dialog, msg.hwnd);
+  if (window_ == nullptr) return;
+  RunModal(window_, owner_, [this](MSG& msg) {
     // The label's access key acts on release, and only with Alt alone: the mnemonic itself
     // would also answer Alt+Shift+T.
-    if (inDialog && msg.message == WM_SYSCHAR && (msg.wParam == 't' || msg.wParam == 'T'))
-      continue;
-    if (inDialog && (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) && events_) {
-      events_->Form_KeyUp(static_cast<int>(msg.wParam), Down(VK_SHIFT), Down(VK_CONTROL),
-                          Down(VK_MENU));
-      if (window_ != dialog) break;
+    if (msg.message == WM_SYSCHAR && (msg.wParam == 't' || msg.wParam == 'T')) return true;
+    // No button is the default: Enter presses the push button that has the focus, and does
+    // nothing elsewhere.
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) {
+      HWND focus = GetFocus();
+      if (IsPushButton(focus) && IsChild(window_, focus))
+        SendMessageA(window_, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(focus), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(focus));
+      return true;
     }
-    if (inDialog && IsDialogMessageA(dialog, &msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-  if (owner_) EnableWindow(owner_, TRUE);
+    if ((msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) && events_)
+      events_->Form_KeyUp(static_cast<int>(msg.wParam), KeyDown(VK_SHIFT), KeyDown(VK_CONTROL),
+                          KeyDown(VK_MENU));
+    return false;
+  });
 }
 
 void OptionsDialogView::Hide() {
@@ -152,7 +145,7 @@ void OptionsDialogView::Destroy() {
 }
 
 void OptionsDialogView::FocusTimeScroll() {
-  if (window_) SetFocus(GetDlgItem(window_, kIdTimeScroll));
+  if (window_) focus_.Focus(window_, GetDlgItem(window_, kIdTimeScroll));
 }
 
 int OptionsDialogView::WidthTwips() const {
@@ -219,6 +212,15 @@ LRESULT OptionsDialogView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_HSCROLL:
       if (reinterpret_cast<HWND>(lParam) == GetDlgItem(window_, kIdTimeScroll))
         Scrolled(LOWORD(wParam), HIWORD(wParam));
+      return 0;
+    case WM_NEXTDLGCTL:
+      NextDialogControl(window_, wParam, lParam);
+      return 0;
+    case WM_ACTIVATE:
+      focus_.Activated(window_, wParam);
+      return 0;
+    case WM_SETFOCUS:
+      focus_.WindowFocused(window_);
       return 0;
     case WM_CLOSE:
       events_->Form_QueryUnload();

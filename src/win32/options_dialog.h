@@ -3,6 +3,7 @@
 
 #include "platform/options_view.h"
 #include "platform/screen.h"
+#include "win32/dialog_keys.h"
 
 namespace hidaway::win32 {
 
@@ -55,6 +56,7 @@ class OptionsDialogView : public OptionsView {
   HWND window_ = nullptr;
   HICON icon_ = nullptr;
   OptionsEvents* events_ = nullptr;
+  FocusMemory focus_;
 };
 
 }  // namespace hidaway::win32

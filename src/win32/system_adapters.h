@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/locale.h"
+#include "platform/new_edit_view.h"
 #include "platform/program_file.h"
 
 namespace hidaway::win32 {
@@ -14,6 +15,12 @@ class RunningProgramFile : public ProgramFile {
 class UserLocale : public Locale {
  public:
   std::string DecimalSeparator() const override;
+};
+
+// The Windows directory, as GetWindowsDirectoryA reports it.
+class WindowsSystemFolders : public SystemFolders {
+ public:
+  std::string WindowsDirectory() const override;
 };
 
 }  // namespace hidaway::win32

@@ -717,4 +717,88 @@ void Scenario::SetUp() {
 
 void Scenario::TearDown() { ResetSettings(); }
 
+// ------------------------------------------------------------------------------------------------
+// The screen
+
+namespace {
+
+// A copy of part of the screen as 32-bit top-down pixels.
+struct Capture {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> bits;
+};
+
+Capture CaptureScreen(const RECT& rect) {
+  Capture capture;
+  capture.width = rect.right - rect.left;
+  capture.height = rect.bottom - rect.top;
+  if (capture.width <= 0 || capture.height <= 0) return capture;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = capture.width;
+  info.bmiHeader.biHeight = -capture.height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap != nullptr) {
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, capture.width, capture.height, screen, rect.left, rect.top, SRCCOPY);
+    GdiFlush();
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    capture.bits.assign(pixels, pixels + static_cast<std::size_t>(capture.width) * capture.height);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+  }
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return capture;
+}
+
+}  // namespace
+
+std::vector<COLORREF> ScreenPixels(const RECT& rect) {
+  const Capture capture = CaptureScreen(rect);
+  std::vector<COLORREF> colours;
+  colours.reserve(capture.bits.size());
+  for (std::uint32_t bgr : capture.bits)
+    colours.push_back(RGB((bgr >> 16) & 0xFF, (bgr >> 8) & 0xFF, bgr & 0xFF));
+  return colours;
+}
+
+void SaveScreenshot(const std::string& name) {
+  char dir[MAX_PATH] = {};
+  if (GetEnvironmentVariableA("HIDAWAY_SCREENSHOT_DIR", dir, MAX_PATH) == 0) return;
+  const RECT all{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  const Capture capture = CaptureScreen(all);
+  if (capture.bits.empty()) return;
+  BITMAPFILEHEADER file{};
+  BITMAPINFOHEADER header{};
+  header.biSize = sizeof header;
+  header.biWidth = capture.width;
+  header.biHeight = -capture.height;
+  header.biPlanes = 1;
+  header.biBitCount = 32;
+  header.biCompression = BI_RGB;
+  // The screen has no alpha: opaque, as a viewer should show it.
+  std::vector<std::uint32_t> opaque(capture.bits);
+  for (std::uint32_t& pixel : opaque) pixel |= 0xFF000000u;
+  const DWORD bytes = static_cast<DWORD>(opaque.size() * sizeof(std::uint32_t));
+  file.bfType = 0x4D42;  // "BM"
+  file.bfOffBits = sizeof file + sizeof header;
+  file.bfSize = file.bfOffBits + bytes;
+  const std::string path = ToWindowsPath(dir) + "\\" + name + ".bmp";
+  HANDLE out = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (out == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  WriteFile(out, &file, sizeof file, &written, nullptr);
+  WriteFile(out, &header, sizeof header, &written, nullptr);
+  WriteFile(out, opaque.data(), bytes, &written, nullptr);
+  CloseHandle(out);
+}
+
 }  // namespace e2e
+

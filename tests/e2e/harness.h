@@ -285,4 +285,14 @@ class Scenario : public ::testing::Test {
   void TearDown() override;
 };
 
+// ------------------------------------------------------------------------------------------------
+// The screen
+
+// The colours of the screen's pixels in `rect` (screen coordinates), row by row, as a user sees
+// them.
+std::vector<COLORREF> ScreenPixels(const RECT& rect);
+// With $HIDAWAY_SCREENSHOT_DIR set, saves the whole screen there as `name`.bmp, for a person to
+// look at; does nothing otherwise.
+void SaveScreenshot(const std::string& name);
+
 }  // namespace e2e

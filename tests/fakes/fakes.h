@@ -4,6 +4,7 @@
 #include "fakes/fake_desktop.h"
 #include "fakes/fake_file_system.h"
 #include "fakes/fake_documents.h"
+#include "fakes/fake_new_edit.h"
 #include "fakes/fake_options.h"
 #include "fakes/fake_registry.h"
 #include "fakes/fake_shell.h"
@@ -28,11 +29,13 @@ struct FakePorts {
   FakeOptionsView optionsView;
   FakeTrayMenuView trayMenus;
   FakeDocuments documents;
+  FakeNewEditView newEditView;
+  FakeSystemFolders folders;
 
   Ports ports() {
     user.clock = &clock;  // a wait for messages moves this clock on
     return Ports{shell, screen, user, timer, clock, desktop, registry, icons, window, program, locale,
-                 optionsView, trayMenus, documents};
+                 optionsView, trayMenus, documents, newEditView, folders};
   }
 };
 

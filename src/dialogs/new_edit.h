@@ -1,0 +1,108 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "dialogs/icon_browser.h"
+#include "platform/icon_files.h"
+#include "platform/new_edit_view.h"
+#include "platform/screen.h"
+#include "platform/user.h"
+#include "tray/icon_picture.h"
+
+namespace hidaway {
+
+namespace texts {
+inline constexpr const char* kNewCaption = "New";
+inline constexpr const char* kEditCaption = "Edit";
+inline constexpr const char* kMustEnterTitle = "You must enter a Title for Hidaway to work";
+}  // namespace texts
+
+// The Windows directory without a trailing "\".
+std::string WindowsDirectory(const SystemFolders& folders);
+// Split at the last "\" or ":": the folder keeps that character ("C:\WINDOWS\", "D:"), the file
+// is what follows it. Without either character the whole text is the folder and the file is
+// empty.
+std::string FolderOfPath(const std::string& path);
+std::string FileOfPath(const std::string& path);
+
+// A registered title with its icon specification.
+struct TitleEntry {
+  std::string title;
+  std::string iconSpec;
+
+  bool operator==(const TitleEntry&) const = default;
+};
+
+// The title dialog as the titles list uses it: shown modally with a caption and an entry, it
+// returns the confirmed entry, whose title is never empty, or nothing when it was cancelled.
+class TitleDialog {
+ public:
+  virtual ~TitleDialog() = default;
+  virtual std::optional<TitleEntry> ShowTitleDialog(const std::string& caption,
+                                                    const TitleEntry& entry) = 0;
+};
+
+// How the title dialog was closed: its tag.
+enum class NewEditTag { kNone, kOk, kCancel };
+
+// The title dialog: edits one title with its icon specification. Created on first use and
+// then only hidden, so it keeps its texts; the close box destroys it.
+class frmNewEdit : public NewEditEvents, public TitleDialog {
+ public:
+  frmNewEdit(NewEditView& view, const Screen& screen, User& user, IconFiles& icons,
+             const SystemFolders& folders);
+
+  // Browse shows this browser; without one, Browse ends as if the browser had been cancelled.
+  void SetIconBrowser(IconBrowser* browser) { browser_ = browser; }
+
+  // Creates and centres the window when it does not exist (first use, or after the close box).
+  void EnsureLoaded();
+  bool Loaded() const { return loaded_; }
+
+  // The caller sets these before showing and reads them afterwards.
+  void SetCaption(const std::string& caption) { model_.caption = caption; }
+  void SetTitle(const std::string& title) { model_.txtTitle = title; }
+  // The whole specification: the icon box's tag.
+  void SetIconSpec(const std::string& spec) { spec_ = spec; }
+  const std::string& Title() const { return model_.txtTitle; }
+  const std::string& IconSpecText() const { return spec_; }
+  NewEditTag Tag() const { return tag_; }
+  const NewEditModel& Model() const { return model_; }
+
+  // Shows the dialog modally; returns once the user has closed it.
+  void ShowModal();
+
+  // TitleDialog
+  std::optional<TitleEntry> ShowTitleDialog(const std::string& caption,
+                                            const TitleEntry& entry) override;
+
+  // NewEditEvents
+  void txtTitle_Change(const std::string& text) override { model_.txtTitle = text; }
+  void txtIcon_Change(const std::string& text) override { model_.txtIcon = text; }
+  void txtIcon_Enter() override;
+  void txtIcon_LostFocus() override;
+  void Form_KeyUp(int keyCode, bool shift, bool ctrl, bool alt) override;
+  void cmdBrowse_Click() override;
+  void cmdOk_Click() override;
+  void cmdCancel_Click() override;
+  void Form_QueryUnload() override;
+
+ private:
+  void ShowPreview();
+  void Render();
+
+  NewEditView& view_;
+  const Screen& screen_;
+  User& user_;
+  IconFiles& icons_;
+  const SystemFolders& folders_;
+  IconBrowser* browser_ = nullptr;
+
+  NewEditModel model_;
+  std::string spec_;
+  IconPicture preview_;  // owns the icon model_.preview shows
+  NewEditTag tag_ = NewEditTag::kNone;
+  bool loaded_ = false;
+};
+
+}  // namespace hidaway

@@ -1,0 +1,62 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dialogs/new_edit.h"
+#include "platform/forms.h"
+#include "platform/icon_files.h"
+#include "platform/user.h"
+#include "tray/icon_picture.h"
+
+namespace hidaway {
+
+namespace texts {
+inline constexpr const char* kRemoveQuestion = "Are you sure Remove this Item ?";
+}  // namespace texts
+
+// The editing of the registered titles in the main window: the list with its selection and
+// buttons, the icon preview, and IconSpecs kept entry for entry with the list. Every change is
+// made in memory at once, where the watch reads it on its next tick; nothing is stored here.
+class TitlesListEditor {
+ public:
+  struct Hooks {
+    std::function<void()> refreshAll;   // forget every hidden window and tick at once
+    std::function<void()> loadRegEdit;  // replace the settings in memory by the stored ones
+  };
+
+  // `model` holds the list, `iconSpecs` its icon specifications; both belong to the caller.
+  TitlesListEditor(MainWindowModel& model, std::vector<std::string>& iconSpecs,
+                   MainWindow& window, User& user, IconFiles& icons, Hooks hooks);
+
+  void cmdNew_Click(TitleDialog& dialog);
+  // The Edit button and a double-click on the list.
+  void cmdEdit_Click(TitleDialog& dialog);
+  void cmdRemove_Click();
+  void cmdUp_Click();
+  void cmdDown_Click();
+  // File "&Undo".
+  void mnuUndo_Click();
+  // The user selected an entry of the list.
+  void ApplicationsList_Click(int index);
+  // The main window was shown, or became active again after another of the program's windows.
+  void ActivationRule();
+  // No selection, and an empty preview.
+  void NoAppFocus();
+
+ private:
+  void Preview();
+  void Render();
+  std::string SpecAt(int k) const;
+  void SetSpecAt(int k, const std::string& spec);
+
+  MainWindowModel& model_;
+  std::vector<std::string>& IconSpecs;
+  MainWindow& window_;
+  User& user_;
+  IconFiles& icons_;
+  Hooks hooks_;
+  IconPicture slaveImage_;  // owns the icon model_.slaveImage shows
+};
+
+}  // namespace hidaway

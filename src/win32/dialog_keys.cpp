@@ -1,0 +1,77 @@
+#include "win32/dialog_keys.h"
+
+namespace hidaway::win32 {
+
+void NextDialogControl(HWND window, WPARAM wParam, LPARAM lParam) {
+  HWND target = nullptr;
+  if (LOWORD(lParam) != 0) {
+    target = reinterpret_cast<HWND>(wParam);
+  } else {
+    HWND focus = GetFocus();
+    if (focus != nullptr && !IsChild(window, focus)) focus = nullptr;
+    target = GetNextDlgTabItem(window, focus, wParam != 0);
+  }
+  if (target != nullptr && IsChild(window, target)) SetFocus(target);
+}
+
+bool IsPushButton(HWND control) {
+  if (control == nullptr) return false;
+  char cls[16] = {};
+  GetClassNameA(control, cls, sizeof cls);
+  if (lstrcmpiA(cls, "Button") != 0) return false;
+  const LONG_PTR type = GetWindowLongPtrA(control, GWL_STYLE) & BS_TYPEMASK;
+  return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
+}
+
+HWND FocusMemory::Target(HWND window) const {
+  if (control_ != nullptr && IsWindow(control_) && IsChild(window, control_) &&
+      IsWindowVisible(control_) && IsWindowEnabled(control_))
+    return control_;
+  return GetNextDlgTabItem(window, nullptr, FALSE);
+}
+
+void FocusMemory::Focus(HWND window, HWND control) {
+  control_ = control;
+  if (window != nullptr && GetActiveWindow() == window && control != nullptr) SetFocus(control);
+}
+
+void FocusMemory::Activated(HWND window, WPARAM wParam) {
+  if (LOWORD(wParam) == WA_INACTIVE) {
+    HWND focus = GetFocus();
+    if (focus != nullptr && IsChild(window, focus)) control_ = focus;
+    return;
+  }
+  if (HIWORD(wParam) != 0) return;  // minimised
+  if (HWND target = Target(window)) SetFocus(target);
+}
+
+void FocusMemory::WindowFocused(HWND window) {
+  if (HWND target = Target(window)) SetFocus(target);
+}
+
+void RunModal(HWND dialog, HWND owner, const std::function<bool(MSG&)>& preview) {
+  if (dialog == nullptr) return;
+  if (owner) EnableWindow(owner, FALSE);
+  ShowWindow(dialog, SW_SHOW);
+  SetForegroundWindow(dialog);
+  MSG msg;
+  while (IsWindow(dialog) && IsWindowVisible(dialog)) {
+    const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+    if (got <= 0) {
+      // The program is ending: leave the quit message for the main loop.
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    const bool inDialog = msg.hwnd == dialog || IsChild(dialog, msg.hwnd);
+    if (inDialog && preview && preview(msg)) continue;
+    if (!IsWindow(dialog)) break;
+    if (inDialog && IsDialogMessageA(dialog, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  if (owner) EnableWindow(owner, TRUE);
+}
+
+bool KeyDown(int key) { return (GetKeyState(key) & 0x8000) != 0; }
+
+}  // namespace hidaway::win32

@@ -1,0 +1,266 @@
+#include "win32/new_edit_dialog.h"
+
+#include <cmath>
+#include <string>
+
+#include "win32/handles.h"
+#include "win32/resource.h"
+
+namespace hidaway::win32 {
+
+namespace {
+
+struct Place {
+  int left, top, width, height;
+};
+// The client area, in twips; controls inside a frame are placed relative to it.
+constexpr int kWidth = 4635, kHeight = 2385;
+constexpr Place kTitleFrame{75, 105, 4485, 690};
+constexpr Place kTitle{kTitleFrame.left + 120, kTitleFrame.top + 255, 4260, 320};
+constexpr Place kIconFrame{75, 855, 4500, 945};
+constexpr Place kPreview{kIconFrame.left + 120, kIconFrame.top + 270, 540, 540};
+constexpr Place kIconLabel{kIconFrame.left + 780, kIconFrame.top + 240, 1905, 195};
+constexpr Place kIcon{kIconFrame.left + 765, kIconFrame.top + 495, 2760, 320};
+constexpr Place kBrowse{kIconFrame.left + 3570, kIconFrame.top + 495, 810, 320};
+constexpr Place kOk{75, 1950, 1120, 345};
+constexpr Place kCancel{3450, 1950, 1120, 350};
+
+constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+
+std::string TextOf(HWND control) {
+  const int length = GetWindowTextLengthA(control);
+  std::string text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
+  const int got = GetWindowTextA(control, text.data(), static_cast<int>(text.size()));
+  text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
+  return text;
+}
+
+void SetTextIfChanged(HWND control, const std::string& text) {
+  if (TextOf(control) != text) SetWindowTextA(control, text.c_str());
+}
+
+}  // namespace
+
+NewEditDialogView::NewEditDialogView(HINSTANCE instance, const Screen& screen)
+    : instance_(instance), screen_(screen) {
+  WNDCLASSEXA cls{};
+  cls.cbSize = sizeof cls;
+  cls.lpfnWndProc = WindowProc;
+  cls.hInstance = instance;
+  cls.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  cls.lpszClassName = kNewEditClass;
+  RegisterClassExA(&cls);  // fails harmlessly when a second view registers it again
+  icon_ = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_NOTGOT), IMAGE_ICON, 0, 0,
+                                        LR_DEFAULTSIZE | LR_SHARED));
+}
+
+NewEditDialogView::~NewEditDialogView() { Destroy(); }
+
+int NewEditDialogView::Px(int twips) const {
+  return static_cast<int>(std::lround(twips / screen_.TwipsPerPixelX()));
+}
+
+int NewEditDialogView::Py(int twips) const {
+  return static_cast<int>(std::lround(twips / screen_.TwipsPerPixelY()));
+}
+
+HWND NewEditDialogView::AddControl(const char* cls, const char* text, DWORD style, int id,
+                                   int left, int top, int width, int height) {
+  HWND control = CreateWindowExA(cls[0] == 'E' ? WS_EX_CLIENTEDGE : 0, cls, text,
+                                 WS_CHILD | WS_VISIBLE | style, Px(left), Py(top), Px(width),
+                                 Py(height), window_,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_,
+                                 nullptr);
+  if (control)
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
+                 FALSE);
+  return control;
+}
+
+void NewEditDialogView::Create(const NewEditModel& model, NewEditEvents& events) {
+  Destroy();
+  events_ = &events;
+  // The sizes are the client area's; the frame and caption come on top.
+  RECT outer{0, 0, Px(kWidth), Py(kHeight)};
+  AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
+  window_ = CreateWindowExA(kExStyle, kNewEditClass, model.caption.c_str(), kStyle, 0, 0,
+                            outer.right - outer.left, outer.bottom - outer.top, owner_, nullptr,
+                            instance_, this);
+  if (window_ == nullptr) return;
+  if (icon_) {
+    SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+    SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
+  }
+  // Tab order follows creation order; each frame and label comes right before the box its
+  // access key leads to.
+  auto at = [&](const char* cls, const char* text, DWORD style, int id, const Place& p) {
+    return AddControl(cls, text, style, id, p.left, p.top, p.width, p.height);
+  };
+  at("BUTTON", "&Title", BS_GROUPBOX, kIdNeTitleFrame, kTitleFrame);
+  at("EDIT", "", ES_AUTOHSCROLL | WS_TABSTOP, kIdNeTitle, kTitle);
+  at("BUTTON", "Icon", BS_GROUPBOX, kIdNeIconFrame, kIconFrame);
+  at("STATIC", "", SS_OWNERDRAW, kIdNePreview, kPreview);
+  at("STATIC", "&Applications Icon", SS_LEFT, kIdNeIconLabel, kIconLabel);
+  at("EDIT", "", ES_AUTOHSCROLL | WS_TABSTOP, kIdNeIcon, kIcon);
+  at("BUTTON", "&Browse...", BS_PUSHBUTTON | WS_TABSTOP, kIdNeBrowse, kBrowse);
+  at("BUTTON", "&Ok", BS_DEFPUSHBUTTON | WS_TABSTOP, kIdNeOk, kOk);
+  at("BUTTON", "Cance&l", BS_PUSHBUTTON | WS_TABSTOP, kIdNeCancel, kCancel);
+  focus_.Forget();
+  Render(model);
+}
+
+void NewEditDialogView::Render(const NewEditModel& model) {
+  if (window_ == nullptr) return;
+  rendering_ = true;
+  SetTextIfChanged(window_, model.caption);
+  SetTextIfChanged(GetDlgItem(window_, kIdNeTitle), model.txtTitle);
+  SetTextIfChanged(GetDlgItem(window_, kIdNeIcon), model.txtIcon);
+  rendering_ = false;
+  HICON preview = ToHicon(model.preview);
+  if (preview != preview_) {
+    preview_ = preview;
+    InvalidateRect(GetDlgItem(window_, kIdNePreview), nullptr, TRUE);
+  }
+}
+
+void NewEditDialogView::ShowModal() {
+  RunModal(window_, owner_, [this](MSG& msg) {
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) {
+      Enter();
+      return true;
+    }
+    if ((msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP) && events_)
+      events_->Form_KeyUp(static_cast<int>(msg.wParam), KeyDown(VK_SHIFT), KeyDown(VK_CONTROL),
+                          KeyDown(VK_MENU));
+    return false;
+  });
+}
+
+void NewEditDialogView::Enter() {
+  // Enter applies the typed path in the icon box, presses a push button that has the focus, and
+  // confirms the dialog anywhere else.
+  HWND focus = GetFocus();
+  if (focus == GetDlgItem(window_, kIdNeIcon)) {
+    events_->txtIcon_Enter();
+  } else if (IsPushButton(focus) && IsChild(window_, focus)) {
+    Command(GetDlgCtrlID(focus), BN_CLICKED);
+  } else {
+    events_->cmdOk_Click();
+  }
+}
+
+void NewEditDialogView::Hide() {
+  // Re-enabled before the dialog goes, so that activation returns to the program.
+  if (owner_) EnableWindow(owner_, TRUE);
+  if (window_) ShowWindow(window_, SW_HIDE);
+}
+
+void NewEditDialogView::Destroy() {
+  if (window_ == nullptr) return;
+  if (owner_) EnableWindow(owner_, TRUE);
+  HWND window = window_;
+  window_ = nullptr;
+  preview_ = nullptr;
+  SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+  DestroyWindow(window);
+}
+
+void NewEditDialogView::FocusTitle() {
+  if (window_) focus_.Focus(window_, GetDlgItem(window_, kIdNeTitle));
+}
+
+void NewEditDialogView::FocusIcon() {
+  if (window_) focus_.Focus(window_, GetDlgItem(window_, kIdNeIcon));
+}
+
+int NewEditDialogView::WidthTwips() const {
+  RECT r{};
+  GetWindowRect(window_, &r);
+  return static_cast<int>(std::lround((r.right - r.left) * screen_.TwipsPerPixelX()));
+}
+
+int NewEditDialogView::HeightTwips() const {
+  RECT r{};
+  GetWindowRect(window_, &r);
+  return static_cast<int>(std::lround((r.bottom - r.top) * screen_.TwipsPerPixelY()));
+}
+
+void NewEditDialogView::MoveTwips(int left, int top) {
+  SetWindowPos(window_, nullptr, Px(left), Py(top), 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT CALLBACK NewEditDialogView::WindowProc(HWND window, UINT message, WPARAM wParam,
+                                               LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* view = reinterpret_cast<NewEditDialogView*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (view == nullptr || view->window_ != window || view->events_ == nullptr)
+    return DefWindowProcA(window, message, wParam, lParam);
+  return view->Handle(message, wParam, lParam);
+}
+
+void NewEditDialogView::Command(int id, int code) {
+  switch (id) {
+    case kIdNeTitle:
+      if (code == EN_CHANGE && !rendering_)
+        events_->txtTitle_Change(TextOf(GetDlgItem(window_, kIdNeTitle)));
+      break;
+    case kIdNeIcon:
+      if (code == EN_CHANGE && !rendering_)
+        events_->txtIcon_Change(TextOf(GetDlgItem(window_, kIdNeIcon)));
+      if (code == EN_KILLFOCUS) events_->txtIcon_LostFocus();
+      break;
+    case kIdNeBrowse:
+      if (code == BN_CLICKED) events_->cmdBrowse_Click();
+      break;
+    case kIdNeOk:
+      if (code == BN_CLICKED) events_->cmdOk_Click();
+      break;
+    case kIdNeCancel:
+      if (code == BN_CLICKED) events_->cmdCancel_Click();
+      break;
+    default: break;
+  }
+}
+
+void NewEditDialogView::DrawPreview(const DRAWITEMSTRUCT& item) const {
+  FillRect(item.hDC, &item.rcItem, GetSysColorBrush(COLOR_BTNFACE));
+  // Unscaled, at the top left corner: the icon as the file holds it.
+  if (preview_) DrawIconEx(item.hDC, item.rcItem.left, item.rcItem.top, preview_, 0, 0, 0, nullptr, DI_NORMAL);
+}
+
+LRESULT NewEditDialogView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      Command(LOWORD(wParam), HIWORD(wParam));
+      return 0;
+    case WM_DRAWITEM: {
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      if (item && static_cast<int>(item->CtlID) == kIdNePreview) {
+        DrawPreview(*item);
+        return TRUE;
+      }
+      return FALSE;
+    }
+    case WM_NEXTDLGCTL:
+      NextDialogControl(window_, wParam, lParam);
+      return 0;
+    case WM_ACTIVATE:
+      focus_.Activated(window_, wParam);
+      return 0;
+    case WM_SETFOCUS:
+      focus_.WindowFocused(window_);
+      return 0;
+    case WM_CLOSE:
+      events_->Form_QueryUnload();
+      return 0;
+    default: return DefWindowProcA(window_, message, wParam, lParam);
+  }
+}
+
+}  // namespace hidaway::win32

@@ -1,0 +1,63 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dialogs/icon_browser.h"
+#include "platform/new_edit_view.h"
+
+namespace hidaway::fakes {
+
+// The title dialog's window. While it is shown modally, `user` acts in it through the events the
+// real window would report.
+class FakeNewEditView : public NewEditView {
+ public:
+  enum class Focus { kNone, kTitle, kIcon };
+
+  int WidthTwips() const override { return 4635; }
+  int HeightTwips() const override { return 2385; }
+  void MoveTwips(int l, int t) override { left = l, top = t, ++moves; }
+  void Create(const NewEditModel& m, NewEditEvents& e) override;
+  void Render(const NewEditModel& m) override { shown = m; }
+  void ShowModal() override;
+  void Hide() override { visible = false; }
+  void Destroy() override { exists = false, visible = false, events = nullptr; }
+  void FocusTitle() override { focus = Focus::kTitle; }
+  void FocusIcon() override { focus = Focus::kIcon; }
+
+  // Types into a box as the user does: the view reports every change.
+  void TypeTitle(const std::string& text) { shown.txtTitle = text, events->txtTitle_Change(text); }
+  void TypeIcon(const std::string& text) { shown.txtIcon = text, events->txtIcon_Change(text); }
+
+  std::function<void(NewEditEvents&)> user;
+  NewEditEvents* events = nullptr;
+  NewEditModel shown;        // what the controls show
+  NewEditModel shownOnOpen;  // what they showed when the dialog appeared
+  Focus focus = Focus::kNone;
+  Focus focusOnOpen = Focus::kNone;
+  bool exists = false, visible = false;
+  int creates = 0, moves = 0, modalShows = 0;
+  int left = -1, top = -1;
+};
+
+// The Windows directory of the fake machine.
+class FakeSystemFolders : public SystemFolders {
+ public:
+  std::string WindowsDirectory() const override { return windows; }
+  std::string windows = "C:\\WINDOWS";
+};
+
+// An icon browser that records where it was started and answers from a script (cancelled when
+// the script is empty).
+class FakeIconBrowser : public IconBrowser {
+ public:
+  std::optional<std::string> Browse(const IconBrowserStart& start) override {
+    starts.push_back(start);
+    return answer;
+  }
+  std::vector<IconBrowserStart> starts;
+  std::optional<std::string> answer;
+};
+
+}  // namespace hidaway::fakes
