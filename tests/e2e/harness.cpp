@@ -772,32 +772,18 @@ std::vector<COLORREF> ScreenPixels(const RECT& rect) {
 void SaveScreenshot(const std::string& name) {
   char dir[MAX_PATH] = {};
   if (GetEnvironmentVariableA("HIDAWAY_SCREENSHOT_DIR", dir, MAX_PATH) == 0) return;
-  const RECT all{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  const Capture capture = CaptureScreen(all);
-  if (capture.bits.empty()) return;
-  BITMAPFILEHEADER file{};
-  BITMAPINFOHEADER header{};
-  header.biSize = sizeof header;
-  header.biWidth = capture.width;
-  header.biHeight = -capture.height;
-  header.biPlanes = 1;
-  header.biBitCount = 32;
-  header.biCompression = BI_RGB;
-  // The screen has no alpha: opaque, as a viewer should show it.
-  std::vector<std::uint32_t> opaque(capture.bits);
-  for (std::uint32_t& pixel : opaque) pixel |= 0xFF000000u;
-  const DWORD bytes = static_cast<DWORD>(opaque.size() * sizeof(std::uint32_t));
-  file.bfType = 0x4D42;  // "BM"
-  file.bfOffBits = sizeof file + sizeof header;
-  file.bfSize = file.bfOffBits + bytes;
-  const std::string path = ToWindowsPath(dir) + "\\" + name + ".bmp";
-  HANDLE out = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  if (out == INVALID_HANDLE_VALUE) return;
-  DWORD written = 0;
-  WriteFile(out, &file, sizeof file, &written, nullptr);
-  WriteFile(out, &header, sizeof header, &written, nullptr);
-  WriteFile(out, opaque.data(), bytes, &written, nullptr);
-  CloseHandle(out);
+  // The X server's own picture of the screen is what a person sees; a copy taken through the
+  // window system here can miss what the windows have not yet handed to it. So this asks the
+  // person's helper outside Wine for one and waits for it, a bounded time. The helper takes the
+  // picture for each NAME.request file that appears and then deletes the file, e.g.
+  //   while :; do for r in "$DIR"/*.request; do [ -e "$r" ] &&
+  //     import -window root "${r%.request}.png" && rm "$r"; done; sleep 0.2; done
+  const std::string request = ToWindowsPath(dir) + "\\" + name + ".request";
+  HANDLE file = CreateFileA(request.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  CloseHandle(file);
+  WaitUntil([&] { return GetFileAttributesA(request.c_str()) == INVALID_FILE_ATTRIBUTES; },
+            Millis(15000));
 }
 
 }  // namespace e2e

@@ -291,8 +291,8 @@ class Scenario : public ::testing::Test {
 // The colours of the screen's pixels in `rect` (screen coordinates), row by row, as a user sees
 // them.
 std::vector<COLORREF> ScreenPixels(const RECT& rect);
-// With $HIDAWAY_SCREENSHOT_DIR set, saves the whole screen there as `name`.bmp, for a person to
-// look at; does nothing otherwise.
+// With $HIDAWAY_SCREENSHOT_DIR set, asks for a picture of the whole screen named `name` for a
+// person to look at, and waits until a helper outside Wine has taken it; does nothing otherwise.
 void SaveScreenshot(const std::string& name);
 
 }  // namespace e2e

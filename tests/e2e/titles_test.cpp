@@ -1,6 +1,7 @@
 // The titles list and the title dialog against the real hidaway.exe: the dialog is worked from
 // outside as a user works it, and the list, the registry and the watch are read back.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <set>
 #include <string>
@@ -110,6 +111,116 @@ void Configure(const Hidaway& app) {
 
 bool Enabled(const Hidaway& app, int id) { return IsWindowEnabled(app.Control(id)) != FALSE; }
 
+// Real key input, as the keyboard gives it to the window in front.
+void Key(WORD vk, bool up) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = vk;
+  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  SendInput(1, &input, sizeof input);
+}
+void Press(WORD vk) { Key(vk, false), Key(vk, true); }
+void Chord(WORD modifier, WORD vk) { Key(modifier, false), Press(vk), Key(modifier, true); }
+void TypeKeys(const std::string& text) {
+  for (char c : text) {
+    INPUT input[2]{};
+    for (INPUT& in : input) {
+      in.type = INPUT_KEYBOARD;
+      in.ki.wScan = static_cast<WORD>(static_cast<unsigned char>(c));
+      in.ki.dwFlags = KEYEVENTF_UNICODE;
+    }
+    input[1].ki.dwFlags |= KEYEVENTF_KEYUP;
+    SendInput(2, input, sizeof input[0]);
+  }
+}
+// Brings the window to the front, where key input goes, and waits until it is there.
+bool ToFront(HWND window) {
+  return WaitUntil([&] {
+    SetForegroundWindow(window);
+    return GetForegroundWindow() == window;
+  });
+}
+bool FocusIs(HWND window, HWND control) {
+  return WaitUntil([&] { return FocusOf(window) == control; });
+}
+
+// How the file's first icon looks drawn unscaled at the top left of a box of that colour.
+std::vector<COLORREF> IconAsDrawn(const std::string& file, int width, int height, int background) {
+  std::vector<COLORREF> pixels;
+  HICON icon = ExtractIconA(GetModuleHandleA(nullptr), file.c_str(), 0);
+  if (icon == nullptr || icon == reinterpret_cast<HICON>(1)) return pixels;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  RECT all{0, 0, width, height};
+  FillRect(memory, &all, GetSysColorBrush(background));
+  DrawIconEx(memory, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) pixels.push_back(GetPixel(memory, x, y));
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  DestroyIcon(icon);
+  return pixels;
+}
+
+// What a picture box shows on the screen, compared with an icon drawn there or with nothing.
+bool PreviewShows(HWND box, const std::string& file, int background) {
+  RECT rect{};
+  GetWindowRect(box, &rect);
+  const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+  std::vector<COLORREF> expected = IconAsDrawn(file, width, height, background);
+  if (expected.empty()) expected.assign(static_cast<std::size_t>(width) * height, GetSysColor(background));
+  return WaitUntil([&] {
+    const std::vector<COLORREF> shown = ScreenPixels(rect);
+    if (shown.size() != expected.size()) return false;
+    std::size_t same = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) same += shown[i] == expected[i];
+    return same * 100 >= shown.size() * 98;
+  });
+}
+
+bool PreviewBlank(HWND box, int background) {
+  RECT rect{};
+  GetWindowRect(box, &rect);
+  for (COLORREF c : ScreenPixels(rect))
+    if (c != GetSysColor(background)) return false;
+  return true;
+}
+
+// Every visible control of the window lies inside its client area.
+::testing::AssertionResult ControlsInsideClientArea(HWND window) {
+  RECT client{};
+  GetClientRect(window, &client);
+  MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  std::vector<HWND> children;
+  EnumChildWindows(
+      window,
+      [](HWND child, LPARAM list) {
+        reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&children));
+  int visible = 0;
+  for (HWND child : children) {
+    if (!IsWindowVisible(child)) continue;
+    ++visible;
+    RECT r{};
+    GetWindowRect(child, &r);
+    if (r.left < client.left || r.top < client.top || r.right > client.right ||
+        r.bottom > client.bottom || r.right <= r.left || r.bottom <= r.top)
+      return ::testing::AssertionFailure()
+             << "control " << GetDlgCtrlID(child) << " \"" << WindowText(child) << "\" at ("
+             << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom
+             << ") outside the client area (" << client.left << "," << client.top << ")-("
+             << client.right << "," << client.bottom << ")";
+  }
+  if (visible == 0) return ::testing::AssertionFailure() << "no visible control";
+  return ::testing::AssertionSuccess() << visible << " controls inside";
+}
+
 class Titles : public Scenario {};
 
 TEST_F(Titles, ANewTitleFromAnEmptyStartIsListedWatchedAndStored) {
@@ -180,6 +291,244 @@ TEST_F(Titles, OkWithAnEmptyTitleIsRefusedAndTheDialogStaysWithTheFocusInTheTitl
   ASSERT_TRUE(Closed(dialog));
   EXPECT_TRUE(ListItems(app.Control(ids::kApplicationsList)).empty());
   EXPECT_FALSE(IsWindowEnabled(app.Control(ids::kApplicationsList)));
+}
+
+
+std::string Shell32(int index) {
+  char digits[8];
+  wsprintfA(digits, "%03d:", index);
+  return digits + SystemFile("shell32.dll");
+}
+
+TEST_F(Titles, EditKeepsThePlaceAndTheIconAndRefreshesAndUpMovesTheIconWithTheTitle) {
+  Prepare({{"E2E Alpha", Shell32(1)}, {"E2E Beta", Shell32(2)}, {"E2E Gamma", Shell32(3)}});
+  Process target = Process::Start(TargetWindowExePath(), "--minimised \"Notes - E2E Beta\"");
+  Hidaway app = StartHidaway();
+  ASSERT_NE(app.MainWindow(), nullptr);
+  ASSERT_TRUE(WaitForTrayIconCount("Notes - E2E Beta", 1));
+  const HWND iconBefore = FindTrayIcon("Notes - E2E Beta")->window;
+
+  Configure(app);
+  HWND list = app.Control(ids::kApplicationsList);
+  Select(app, 1);
+  ASSERT_TRUE(ClickControl(app.Control(ids::kEdit)));
+  HWND dialog = WaitForTitleDialog(app, "Edit");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(WindowText(GetDlgItem(dialog, kTxtTitle)), "E2E Beta");
+  EXPECT_EQ(WindowText(GetDlgItem(dialog, kTxtIcon)), SystemFile("shell32.dll"));
+  EXPECT_TRUE(WaitUntil([&] { return !PreviewBlank(GetDlgItem(dialog, kPreview), COLOR_BTNFACE); }))
+      << "the entry's icon is shown";
+  Type(dialog, kTxtTitle, "Notes");
+  ASSERT_TRUE(ClickControl(GetDlgItem(dialog, kCmdOk)));
+  ASSERT_TRUE(Closed(dialog));
+  EXPECT_TRUE(WaitUntil([&] {
+    return ListItems(list) == std::vector<std::string>{"E2E Alpha", "Notes", "E2E Gamma"};
+  }));
+  // The watch starts afresh: the hidden window is taken again, under a new icon.
+  EXPECT_TRUE(WaitUntil([&] {
+    const auto icon = FindTrayIcon("Notes - E2E Beta");
+    return icon && icon->window != iconBefore;
+  }));
+
+  Select(app, 2);
+  ASSERT_TRUE(ClickControl(app.Control(ids::kUp)));
+  EXPECT_TRUE(WaitUntil([&] {
+    return ListItems(list) == std::vector<std::string>{"E2E Alpha", "E2E Gamma", "Notes"};
+  }));
+  EXPECT_EQ(Selected(list), 1);
+  EXPECT_EQ(FocusOf(app.MainWindow()), list);
+  app.Command(ids::kSave);
+  EXPECT_TRUE(WaitUntil([&] { return Stored(" 1") == std::optional<std::string>("E2E Gamma"); }));
+  EXPECT_EQ(Stored("1I"), Shell32(3));
+  EXPECT_EQ(Stored(" 2"), std::optional<std::string>("Notes"));
+  EXPECT_EQ(Stored("2I"), Shell32(2));
+  target.Terminate();
+}
+
+TEST_F(Titles, RemoveAsksWithNoAsDefaultAndTakesTheIconWithTheTitle) {
+  Prepare({{"E2E One", Shell32(1)}, {"E2E Two", Shell32(2)}});
+  Hidaway app = StartHidaway();
+  ASSERT_NE(app.MainWindow(), nullptr);
+  Configure(app);
+  HWND list = app.Control(ids::kApplicationsList);
+
+  ASSERT_TRUE(ClickControl(app.Control(ids::kRemove)));
+  auto box = WaitForMessageBox(app.Id());
+  ASSERT_TRUE(box.has_value());
+  EXPECT_EQ(box->text, kRemoveQuestion);
+  EXPECT_EQ(DefaultButton(box->window), IDNO);
+  SaveScreenshot("remove_question");
+  ASSERT_TRUE(ClickButton(box->window, IDNO));
+  EXPECT_EQ(ListItems(list), (std::vector<std::string>{"E2E One", "E2E Two"}));
+
+  Select(app, 0);
+  ASSERT_TRUE(ClickControl(app.Control(ids::kRemove)));
+  box = WaitForMessageBox(app.Id());
+  ASSERT_TRUE(box.has_value());
+  ASSERT_TRUE(ClickButton(box->window, IDYES));
+  EXPECT_TRUE(WaitUntil([&] { return ListItems(list) == std::vector<std::string>{"E2E Two"}; }));
+  EXPECT_FALSE(Enabled(app, ids::kUp));
+  app.Command(ids::kSave);
+  EXPECT_TRUE(WaitUntil([&] { return Stored("EOF") == std::optional<std::string>("1"); }));
+  EXPECT_EQ(Stored("0I"), Shell32(2));
+
+  // The only entry: the list is left empty and disabled.
+  ASSERT_TRUE(ClickControl(app.Control(ids::kRemove)));
+  box = WaitForMessageBox(app.Id());
+  ASSERT_TRUE(box.has_value());
+  ASSERT_TRUE(ClickButton(box->window, IDYES));
+  EXPECT_TRUE(WaitUntil([&] { return ListItems(list).empty(); }));
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowEnabled(list); }));
+  EXPECT_FALSE(Enabled(app, ids::kEdit));
+  EXPECT_FALSE(Enabled(app, ids::kRemove));
+  EXPECT_TRUE(PreviewShows(FindControl(app.MainWindow(), 1010), "", COLOR_MENU));
+}
+
+TEST_F(Titles, UndoBringsBackWhatIsStored) {
+  Prepare({{"E2E Kept", ""}, {"E2E Also", Shell32(0)}});
+  Hidaway app = StartHidaway();
+  ASSERT_NE(app.MainWindow(), nullptr);
+  Configure(app);
+  HWND list = app.Control(ids::kApplicationsList);
+  ASSERT_TRUE(ClickControl(app.Control(ids::kNew)));
+  HWND dialog = WaitForTitleDialog(app, "New");
+  ASSERT_NE(dialog, nullptr);
+  Type(dialog, kTxtTitle, "E2E Extra");
+  ASSERT_TRUE(ClickControl(GetDlgItem(dialog, kCmdOk)));
+  ASSERT_TRUE(WaitUntil([&] { return ListItems(list).size() == 3; }));
+
+  app.Command(ids::kUndo);
+  EXPECT_TRUE(WaitUntil([&] {
+    return ListItems(list) == std::vector<std::string>{"E2E Kept", "E2E Also"};
+  }));
+  EXPECT_EQ(Selected(list), 0);
+  EXPECT_FALSE(app.Box().has_value()) << "Undo asks nothing";
+}
+
+TEST_F(Titles, TheIconBoxShowsTheFirstIconOfATypedFileOnEnterAndAClearedBoxStoresNoIcon) {
+  Prepare({{"E2E Iconic", ""}});
+  Hidaway app = StartHidaway();
+  ASSERT_NE(app.MainWindow(), nullptr);
+  Configure(app);
+  ASSERT_TRUE(ClickControl(app.Control(ids::kEdit)));
+  HWND dialog = WaitForTitleDialog(app, "Edit");
+  ASSERT_NE(dialog, nullptr);
+  HWND preview = GetDlgItem(dialog, kPreview);
+  EXPECT_TRUE(PreviewShows(preview, "", COLOR_BTNFACE));
+  ASSERT_TRUE(ToFront(dialog));
+
+  const std::string shell32 = SystemFile("shell32.dll");
+  Type(dialog, kTxtIcon, shell32);
+  Chord(VK_MENU, 'A');  // the label's access key leads to the box
+  ASSERT_TRUE(FocusIs(dialog, GetDlgItem(dialog, kTxtIcon)));
+  Press(VK_RETURN);
+  EXPECT_TRUE(PreviewShows(preview, shell32, COLOR_BTNFACE));
+  EXPECT_TRUE(IsWindowVisible(dialog)) << "Enter in the icon box does not close the dialog";
+  SaveScreenshot("title_dialog_icon");
+
+  // A file without icons: an empty preview.
+  const std::string noIcons = SystemFile("..\\win.ini");
+  Type(dialog, kTxtIcon, noIcons);
+  Press(VK_RETURN);
+  EXPECT_TRUE(PreviewShows(preview, "", COLOR_BTNFACE));
+
+  // Back to shell32 and Ok: stored as its first icon.
+  Type(dialog, kTxtIcon, shell32);
+  Press(VK_RETURN);
+  ASSERT_TRUE(ClickControl(GetDlgItem(dialog, kCmdOk)));
+  ASSERT_TRUE(Closed(dialog));
+  EXPECT_TRUE(PreviewShows(FindControl(app.MainWindow(), 1010), shell32, COLOR_MENU));
+  app.Command(ids::kSave);
+  EXPECT_TRUE(WaitUntil([&] { return Stored("0I") == std::optional<std::string>("000:" + shell32); }));
+
+  // Cleared box, Ok: no icon.
+  ASSERT_TRUE(ClickControl(app.Control(ids::kEdit)));
+  dialog = WaitForTitleDialog(app, "Edit");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(WindowText(GetDlgItem(dialog, kTxtIcon)), shell32);
+  Type(dialog, kTxtIcon, "");
+  ASSERT_TRUE(ClickControl(GetDlgItem(dialog, kCmdOk)));
+  ASSERT_TRUE(Closed(dialog));
+  app.Command(ids::kSave);
+  EXPECT_TRUE(WaitUntil([&] { return Stored("0I") == std::optional<std::string>(""); }));
+}
+
+TEST_F(Titles, EveryControlOfTheMainWindowTheOptionsAndTheTitleDialogIsInsideItsClientArea) {
+  Prepare({{"E2E Layout", ""}});
+  Hidaway app = StartHidaway();
+  ASSERT_NE(app.MainWindow(), nullptr);
+  Configure(app);
+  EXPECT_TRUE(ControlsInsideClientArea(app.MainWindow()));
+
+  app.Command(ids::kOptions);
+  HWND options = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    options = FindTopLevelWindow(app.Id(), "Options", "HidawayOptions");
+    return options != nullptr && IsWindowVisible(options);
+  }));
+  EXPECT_TRUE(ControlsInsideClientArea(options));
+  SaveScreenshot("options_dialog");
+  PostMessageA(options, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  ASSERT_TRUE(Closed(options));
+
+  ASSERT_TRUE(ClickControl(app.Control(ids::kNew)));
+  HWND dialog = WaitForTitleDialog(app, "New");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(ControlsInsideClientArea(dialog));
+  for (int id : {kTxtTitle, kTxtIcon, kCmdBrowse, kCmdOk, kCmdCancel})
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, id))) << id;
+  ASSERT_TRUE(ClickControl(GetDlgItem(dialog, kCmdBrowse)));
+  WaitForIdle(dialog);
+  EXPECT_TRUE(IsWindowVisible(dialog)) << "Browse returns to the dialog";
+  PostMessageA(dialog, WM_CLOSE, 0, 0);  // the close box
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }));
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(app.MainWindow()) != FALSE; }));
+  EXPECT_EQ(ListItems(app.Control(ids::kApplicationsList)), std::vector<std::string>{"E2E Layout"});
+}
+
+TEST_F(Titles, TheKeyboardAloneAddsATitleCancelsADialogAndSendsTheWindowToTheTray) {
+  Prepare({{"E2E Keys", ""}});
+  Hidaway app = StartHidaway();
+  ASSERT_NE(app.MainWindow(), nullptr);
+  Configure(app);
+  HWND list = app.Control(ids::kApplicationsList);
+  ASSERT_TRUE(ToFront(app.MainWindow()));
+
+  Chord(VK_MENU, 'N');
+  HWND dialog = WaitForTitleDialog(app, "New");
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(FocusIs(dialog, GetDlgItem(dialog, kTxtTitle)));
+  TypeKeys("Typed Title");
+  Press(VK_TAB);
+  EXPECT_TRUE(FocusIs(dialog, GetDlgItem(dialog, kTxtIcon)));
+  Chord(VK_SHIFT, VK_TAB);
+  EXPECT_TRUE(FocusIs(dialog, GetDlgItem(dialog, kTxtTitle)));
+  EXPECT_EQ(WindowText(GetDlgItem(dialog, kTxtTitle)), "Typed Title");
+  Press(VK_RETURN);
+  ASSERT_TRUE(Closed(dialog));
+  EXPECT_TRUE(WaitUntil([&] {
+    return ListItems(list) == std::vector<std::string>{"E2E Keys", "Typed Title"};
+  }));
+
+  // Escape cancels.
+  ASSERT_TRUE(ToFront(app.MainWindow()));
+  Chord(VK_MENU, 'N');
+  dialog = WaitForTitleDialog(app, "New");
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(FocusIs(dialog, GetDlgItem(dialog, kTxtTitle)));
+  TypeKeys("Not Wanted");
+  Press(VK_ESCAPE);
+  ASSERT_TRUE(Closed(dialog));
+  EXPECT_EQ(ListItems(list), (std::vector<std::string>{"E2E Keys", "Typed Title"}));
+
+  // Tab walks the main window's controls; Alt+O saves and sends it to the tray.
+  ASSERT_TRUE(ToFront(app.MainWindow()));
+  const HWND before = FocusOf(app.MainWindow());
+  Press(VK_TAB);
+  EXPECT_TRUE(WaitUntil([&] { return FocusOf(app.MainWindow()) != before; }));
+  Chord(VK_MENU, 'O');
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(app.MainWindow()); }));
+  EXPECT_EQ(Stored(" 1"), std::optional<std::string>("Typed Title"));
 }
 
 }  // namespace
