@@ -18,7 +18,9 @@ Hidaway::Hidaway(const Ports& ports)
       windowCommands_(std::make_unique<WindowCommands>(*this, ports.desktop, ports.user)),
       trayMenus_(std::make_unique<TrayMenus>(*this, ports.trayMenus, *windowCommands_)),
       titlesList_(model_, IconSpecs, ports.window, ports.user, ports.icons,
-                  TitlesListEditor::Hooks{[this] { RefreshAll(); }, [this] { LoadRegEdit(); }}) {}
+                  TitlesListEditor::Hooks{[this] { RefreshAll(); }, [this] { LoadRegEdit(); }}),
+      iconFinder_(std::make_unique<IconFinder>(ports.iconFinderView, ports.files, ports.icons,
+                                               ports.user, ports.screen)) {}
 
 Hidaway::~Hidaway() = default;
 
@@ -87,6 +89,7 @@ bool Hidaway::QueryClose(CloseCause cause) {
     const int answer = ports_.user.MessageBox(texts::kQuitQuestion, texts::kAppTitle,
                                               kMbYesNo | kMbIconQuestion | kMbDefButton2);
     if (answer != kIdYes) return false;
+    iconFinder_->Unload();
   }
   // The user stays at the desktop, so the help viewer goes too; the installer also needs the help
   // file free to replace it.

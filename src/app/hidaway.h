@@ -26,6 +26,9 @@
 #include "platform/new_edit_view.h"
 #include "dialogs/new_edit.h"
 #include "settings/titles_list.h"
+#include "dialogs/icon_finder.h"
+#include "platform/file_system.h"
+#include "platform/icon_finder_view.h"
 
 namespace hidaway {
 
@@ -47,6 +50,8 @@ struct Ports {
   Documents& documents;      // the help file
   NewEditView& newEditView;  // frmNewEdit, the title dialog
   SystemFolders& folders;    // the Windows directory, where Browse starts without an icon
+  FileSystem& files;                  // the drives and folders the icon browser walks
+  IconFinderView& iconFinderView;     // IconFinder, the icon browser
 };
 
 // The texts the main window shows, in one place.
@@ -145,6 +150,8 @@ class Hidaway {
   // The response time in milliseconds: the value of the hidden scroll bar TimeScroll.
   int ResponseTime() const { return timeScroll_; }
   const std::vector<std::string>& IconSpecifications() const { return IconSpecs; }
+  // The icon browser that the title dialog's Browse opens.
+  IconFinder& Finder() { return *iconFinder_; }
   // File > "&Options" (menu command 2004).
   void mnuOptions_Click();
   // The hidden check box chkAuto: whether the program starts with Windows. Setting a new
@@ -253,9 +260,9 @@ class Hidaway {
   bool autoLoadAsked_ = false;  // the start-with-Windows question was asked in this run
   std::unique_ptr<frmNewEdit> frmNewEdit_;  // made on first use, kept
   TitlesListEditor titlesList_;
-  // The browser that the title dialog's Browse opens; none yet, so Browse ends as if it had
-  // been cancelled.
-  IconBrowser* IconBrowserForTitles() { return nullptr; }
+  std::unique_ptr<IconFinder> iconFinder_;  // its window is made on first use, kept until quit
+  // The browser that the title dialog's Browse opens.
+  IconBrowser* IconBrowserForTitles() { return iconFinder_.get(); }
   void chkAuto_Click();
   void TimeScroll_Change();
   bool StartWithWindowsStored();

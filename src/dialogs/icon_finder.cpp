@@ -119,6 +119,16 @@ void IconFinder::ShowModal() {
   view_.ShowModal();
 }
 
+std::optional<std::string> IconFinder::Browse(const IconBrowserStart& start) {
+  SetDrive(start.drive);
+  SetFolder(start.folder);
+  SetFileName(start.fileName);
+  SetInitialIndex(std::to_string(start.index));
+  ShowModal();
+  if (result_ == FinderResult::kChosen) return chosen_;
+  return std::nullopt;
+}
+
 void IconFinder::Unload() {
   if (!loaded_) return;
   unloading_ = true;

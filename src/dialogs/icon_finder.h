@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "dialogs/icon_browser.h"
 #include "platform/file_system.h"
 #include "platform/icon_files.h"
 #include "platform/icon_finder_view.h"
@@ -29,7 +30,7 @@ enum class FinderResult { kNone, kCancel, kChosen, kUnload };
 // The icon browser IconFinder: walks drives and folders, steps through the icons of a program
 // or library, and hands the chosen one back as an icon specification. Created on first use and
 // afterwards only hidden, so it keeps its place; destroyed only when the program quits.
-class IconFinder : public IconFinderEvents {
+class IconFinder : public IconFinderEvents, public IconBrowser {
  public:
   // Indexes a specification can hold; the scroll bar never goes past it.
   static constexpr int kMaxIndex = 999;
@@ -50,6 +51,9 @@ class IconFinder : public IconFinderEvents {
 
   // Shows the browser modally; returns once the user has chosen, cancelled or closed it.
   void ShowModal();
+  // The title dialog's use in one call: sets the browser up, shows it, and answers with the
+  // chosen specification, or nothing when the use ended otherwise.
+  std::optional<std::string> Browse(const IconBrowserStart& start) override;
   FinderResult Result() const { return result_; }
   // The specification chosen in the last use (kChosen).
   const std::string& Chosen() const { return chosen_; }

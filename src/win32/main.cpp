@@ -8,7 +8,9 @@
 #include "app/hidaway.h"
 #include "win32/desktop_adapter.h"
 #include "win32/exception_boundary.h"
+#include "win32/file_system_adapter.h"
 #include "win32/icon_files_adapter.h"
+#include "win32/icon_finder_view.h"
 #include "win32/main_window.h"
 #include "win32/new_edit_dialog.h"
 #include "win32/options_dialog.h"
@@ -65,9 +67,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   timer.Attach(window.Handle());
   WindowsTrayMenus trayMenus;
   trayMenus.SetOwner(window.Handle());
+  WindowsFileSystem files;
+  IconFinderWindow iconFinder(instance, screen);
+  iconFinder.SetOwner(window.Handle());
 
   Hidaway controller(Ports{shell, screen, user, timer, clock, desktop, registry, icons, window,
-                               program, locale, options, trayMenus, documents, newEdit, folders});
+                               program, locale, options, trayMenus, documents, newEdit, folders,
+                               files, iconFinder});
   window.Attach(controller);
   SetFailureHandler([&controller](const std::string& what) { controller.Fatal(what); });
   Guarded([&] {

@@ -31,11 +31,14 @@ struct FakePorts {
   FakeDocuments documents;
   FakeNewEditView newEditView;
   FakeSystemFolders folders;
+  FakeFileSystem files;
+  FakeIconFinderView iconFinderView;
 
   Ports ports() {
     user.clock = &clock;  // a wait for messages moves this clock on
     return Ports{shell, screen, user, timer, clock, desktop, registry, icons, window, program, locale,
-                 optionsView, trayMenus, documents, newEditView, folders};
+                 optionsView, trayMenus, documents, newEditView, folders, files,
+                 iconFinderView};
   }
 };
 

@@ -451,3 +451,26 @@ TEST_F(IconFinderTest, InputDuringAFolderChangeIsHandledWithinIt) {
 
 }  // namespace
 }  // namespace hidaway
+
+namespace hidaway {
+namespace {
+
+TEST(IconFinderInTheProgram, OnlyQuittingDestroysTheBrowser) {
+  fakes::FakePorts ports;
+  Hidaway app(ports.ports());
+  app.Load();
+  ports.user.answers = {kIdNo, kIdYes};  // two quit questions
+  ports.iconFinderView.user = [](IconFinderEvents& e) { e.Form_QueryUnload(); };
+  app.Finder().ShowModal();
+  EXPECT_EQ(app.Finder().Result(), FinderResult::kCancel);
+  EXPECT_TRUE(ports.iconFinderView.exists);
+
+  EXPECT_FALSE(app.QueryClose(CloseCause::kUser));
+  EXPECT_TRUE(ports.iconFinderView.exists) << "a quit answered No keeps it";
+  EXPECT_TRUE(app.QueryClose(CloseCause::kUser));
+  EXPECT_FALSE(ports.iconFinderView.exists);
+  EXPECT_EQ(ports.iconFinderView.destroys, 1);
+}
+
+}  // namespace
+}  // namespace hidaway
