@@ -66,8 +66,8 @@ void IconFinder::EnsureLoaded() {
 
 void IconFinder::SetDrive(const std::string& drive) {
   EnsureLoaded();
-  // Only the letter counts, as in "c", "C:" or "C:\APPS".
-  if (drive.empty() || !DriveLetterOf(drive.substr(0, 1) + ":")) return;
+  // Only the letter counts, as in "c", "C:" or "C:\APPS"; anything else names no drive.
+  if (!(drive.size() == 1 ? DriveLetterOf(drive + ":") : DriveLetterOf(drive))) return;
   std::string error;
   if (!GoToDrive(drive.substr(0, 1) + ":", error) && pendingFailure_.empty()) pendingFailure_ = error;
   Render();
@@ -120,9 +120,16 @@ void IconFinder::ShowModal() {
 }
 
 std::optional<std::string> IconFinder::Browse(const IconBrowserStart& start) {
-  SetDrive(start.drive);
-  SetFolder(start.folder);
-  SetFileName(start.fileName);
+  // A path without any folder part ("tool.exe") arrives as the folder; it is a file name, to be
+  // looked for where the browser already is.
+  const bool bareName = start.folder.find_first_of("\\:") == std::string::npos && !start.folder.empty();
+  if (bareName) {
+    SetFileName(start.folder);
+  } else {
+    SetDrive(start.drive);
+    SetFolder(start.folder);
+    SetFileName(start.fileName);
+  }
   SetInitialIndex(std::to_string(start.index));
   ShowModal();
   if (result_ == FinderResult::kChosen) return chosen_;

@@ -95,6 +95,7 @@ HWND IconFinderWindow::AddControl(const char* cls, const char* text, DWORD style
 void IconFinderWindow::Create(const IconFinderModel& model, IconFinderEvents& events) {
   Destroy();
   events_ = &events;
+  focus_.Forget();
   RECT outer{0, 0, Px(kWidth), Py(kHeight)};
   AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
   window_ = CreateWindowExA(kExStyle, kIconFinderClass, texts::kIconFinderCaption, kStyle, 0, 0,
@@ -308,7 +309,7 @@ void IconFinderWindow::Focus(FinderControl control) {
     case FinderControl::kHScroll1: id = kIdFinderScroll; break;
     case FinderControl::kTxbFilename: id = kIdFinderFilename; break;
   }
-  SetFocus(Item(id));
+  focus_.Focus(window_, Item(id));
 }
 
 std::optional<std::string> IconFinderWindow::AskIconSavePath(const std::string& proposedName) {
@@ -502,6 +503,16 @@ LRESULT IconFinderWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_CLOSE:
       events_->Form_QueryUnload();
+      return 0;
+    case WM_NEXTDLGCTL:
+      // An access key of a caption moves on to the control after it.
+      NextDialogControl(window_, wParam, lParam);
+      return 0;
+    case WM_ACTIVATE:
+      focus_.Activated(window_, wParam);
+      return 0;
+    case WM_SETFOCUS:
+      focus_.WindowFocused(window_);
       return 0;
     default: return DefWindowProcA(window_, message, wParam, lParam);
   }

@@ -3,6 +3,7 @@
 
 #include "platform/icon_finder_view.h"
 #include "platform/screen.h"
+#include "win32/dialog_keys.h"
 
 namespace hidaway::win32 {
 
@@ -72,6 +73,7 @@ class IconFinderWindow : public IconFinderView {
   HFONT fitted_ = nullptr;  // owned: the dialog font at a size whose captions fit
   HICON preview_ = nullptr;  // the box's own copy of the shown icon
   IconHandle previewSource_ = 0;
+  FocusMemory focus_;  // the control that gets the focus back when the browser is active again
   IconFinderModel shown_;
   bool rendering_ = false;
   IconFinderEvents* events_ = nullptr;

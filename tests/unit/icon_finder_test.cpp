@@ -474,3 +474,27 @@ TEST(IconFinderInTheProgram, OnlyQuittingDestroysTheBrowser) {
 
 }  // namespace
 }  // namespace hidaway
+
+namespace hidaway {
+namespace {
+
+TEST_F(IconFinderTest, TheTitleDialogsBrowseGetsTheChoiceOrNothing) {
+  view.user = [](IconFinderEvents& e) { e.cmdOpen_Click(); };
+  EXPECT_EQ(finder.Browse({"C:", "C:\\WINDOWS\\", "Notepad.exe", 2}), "002:C:\\WINDOWS\\Notepad.exe");
+  view.user = [](IconFinderEvents& e) { e.Form_QueryUnload(); };
+  EXPECT_EQ(finder.Browse({"C:", "C:\\WINDOWS\\", "Notepad.exe", 2}), std::nullopt);
+
+  // A bare file name, or nothing at all: the browser opens where it was, without a message.
+  view.user = [](IconFinderEvents& e) { e.cmdCancel_Click(); };
+  finder.Browse({"D:", "D:\\WORK", "", 0});
+  finder.Browse({"to", "tool.exe", "", 1});
+  EXPECT_EQ(view.shownOnOpen.fileName, "tool.exe");
+  EXPECT_EQ(view.shownOnOpen.fileSelected, 0);
+  EXPECT_EQ(view.shownOnOpen.frameCaption, "&Icon: 2:4");
+  finder.Browse({"", "", "", 0});
+  EXPECT_EQ(view.shownOnOpen.folders.at(view.shownOnOpen.folderHighlight).path, "D:\\WORK");
+  EXPECT_TRUE(user.boxes.empty());
+}
+
+}  // namespace
+}  // namespace hidaway
