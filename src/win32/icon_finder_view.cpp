@@ -261,6 +261,10 @@ void IconFinderWindow::ShowModal() {
   }
   if (modalOwner_) EnableWindow(modalOwner_, TRUE);
   modalOwner_ = nullptr;
+  // Back to the main window: a window takes the windows it owns with it when it is destroyed,
+  // and the title dialog is destroyed by its close box while the browser is kept.
+  if (window_ == dialog)
+    SetWindowLongPtrA(dialog, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_));
 }
 
 bool IconFinderWindow::Key(const MSG& msg) {

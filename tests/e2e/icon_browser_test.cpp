@@ -278,6 +278,20 @@ TEST_F(IconBrowser, TheCloseBoxActsAsCancelAndTheNextBrowseStartsFromTheTitleDia
   GetWindowsDirectoryA(windows, MAX_PATH);
   EXPECT_TRUE(WaitUntil([&] { return browser.Name() == "moricons.dll"; })) << browser.Name();
   EXPECT_STRCASEEQ(browser.Folder().c_str(), LastStep(windows).c_str());
+
+  // The title dialog's own close box destroys it; the browser it opened is kept all the same.
+  ASSERT_TRUE(ClickControl(browser.Control(IDCANCEL)));
+  ASSERT_TRUE(WaitUntil([&] { return !browser.Visible(); }));
+  const HWND kept = browser.window;
+  PostMessageA(titleDialog, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(titleDialog); }));
+  EXPECT_TRUE(IsWindow(kept));
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowEnabled(app.MainWindow()) != FALSE; }));
+  ASSERT_TRUE(ClickControl(app.Control(ids::kNew)));
+  titleDialog = WaitForTitleDialog(app, "New");
+  ASSERT_NE(titleDialog, nullptr);
+  Browse();
+  EXPECT_EQ(browser.window, kept);
 }
 
 TEST_F(IconBrowser, ADoubleClickOnThePreviewSavesItAsAnIconFile) {
@@ -297,9 +311,12 @@ TEST_F(IconBrowser, ADoubleClickOnThePreviewSavesItAsAnIconFile) {
     PostMessageA(browser.Control(kPicture), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
     const auto dialog = WaitForMessageBox(app.Id(), kTimeout, "Save As");
     if (!dialog) return false;
-    // The file name box: an edit of its own, or the one inside the name combo box.
+    // The file name box: an edit of its own, or the edit inside the name combo box.
     HWND name = GetDlgItem(dialog->window, 0x480);
-    if (name == nullptr) name = FindWindowExA(GetDlgItem(dialog->window, 0x47C), nullptr, "Edit", nullptr);
+    for (HWND box = GetDlgItem(dialog->window, 0x47C); name == nullptr && box != nullptr;) {
+      name = FindWindowExA(box, nullptr, "Edit", nullptr);
+      box = FindWindowExA(box, nullptr, "ComboBox", nullptr);
+    }
     if (name == nullptr) return false;
     EXPECT_EQ(WindowText(name), "Icon.ico") << "the proposed name";
     SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(saved.c_str()));
@@ -320,19 +337,17 @@ TEST_F(IconBrowser, ADoubleClickOnThePreviewSavesItAsAnIconFile) {
   ASSERT_NE(old, INVALID_HANDLE_VALUE);
   CloseHandle(old);
   ASSERT_TRUE(saveAs());
-  const auto confirm = WaitForMessageBox(app.Id(), kTimeout, "Save As");
-  ASSERT_TRUE(confirm.has_value());
-  if (HasButton(confirm->window, IDNO) && FindMessageBox(app.Id(), "Save As")->window != nullptr) {
-    // The question sits above the still open dialog: answer it, then cancel the dialog.
-    std::vector<HWND> boxes;
+  HWND question = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
     for (HWND w : TopLevelWindows(app.Id(), true))
-      if (ClassNameOf(w) == "#32770") boxes.push_back(w);
-    for (HWND w : boxes)
-      if (HasButton(w, IDNO)) ClickButton(w, IDNO);
-    for (HWND w : TopLevelWindows(app.Id(), true))
-      if (ClassNameOf(w) == "#32770" && WindowText(w) == "Save As")
-        PostMessageA(w, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-  }
+      if (ClassNameOf(w) == "#32770" && HasButton(w, IDNO)) question = w;
+    return question != nullptr;
+  })) << "no question before the file is replaced";
+  EXPECT_TRUE(ClickButton(question, IDNO));
+  // The dialog stays for another name; the user cancels it.
+  for (HWND w : TopLevelWindows(app.Id(), true))
+    if (ClassNameOf(w) == "#32770" && WindowText(w) == "Save As")
+      PostMessageA(w, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
   ASSERT_TRUE(WaitForNoMessageBox(app.Id(), kTimeout, "Save As"));
   WIN32_FILE_ATTRIBUTE_DATA data{};
   ASSERT_TRUE(GetFileAttributesExA(saved.c_str(), GetFileExInfoStandard, &data));

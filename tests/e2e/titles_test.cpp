@@ -478,6 +478,14 @@ TEST_F(Titles, EveryControlOfTheMainWindowTheOptionsAndTheTitleDialogIsInsideIts
   for (int id : {kTxtTitle, kTxtIcon, kCmdBrowse, kCmdOk, kCmdCancel})
     EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, id))) << id;
   ASSERT_TRUE(ClickControl(GetDlgItem(dialog, kCmdBrowse)));
+  HWND browser = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    browser = FindTopLevelWindow(app.Id(), "Applications Icon", "HidawayIconFinder");
+    return browser != nullptr && IsWindowVisible(browser);
+  }));
+  EXPECT_TRUE(ControlsInsideClientArea(browser));
+  PostMessageA(browser, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(browser); }));
   WaitForIdle(dialog);
   EXPECT_TRUE(IsWindowVisible(dialog)) << "Browse returns to the dialog";
   PostMessageA(dialog, WM_CLOSE, 0, 0);  // the close box
