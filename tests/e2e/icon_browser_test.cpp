@@ -91,6 +91,24 @@ struct Browser {
   }
 };
 
+// Real key input, as the keyboard gives it to the window in front.
+void Key(WORD vk, bool up) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = vk;
+  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  SendInput(1, &input, sizeof input);
+}
+void AltAnd(WORD vk) { Key(VK_MENU, false), Key(vk, false), Key(vk, true), Key(VK_MENU, true); }
+
+// The control of that window's thread that has the keyboard focus.
+HWND FocusOf(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
+  return info.hwndFocus;
+}
+
 Browser WaitForBrowser(const Hidaway& app) {
   Browser b;
   WaitUntil([&] {
@@ -264,6 +282,16 @@ TEST_F(IconBrowser, TypedFoldersNamesThatAreNoFilesAndPlacesThatAreGone) {
 
 TEST_F(IconBrowser, TheCloseBoxActsAsCancelAndTheNextBrowseStartsFromTheTitleDialog) {
   Open();
+  // Alt with I, L and N moves the focus to the scroll bar, the drive list and the name box.
+  EXPECT_TRUE(WaitUntil([&] {
+    SetForegroundWindow(browser.window);
+    return GetForegroundWindow() == browser.window;
+  }));
+  for (const auto& [key, id] : {std::pair{'I', kScroll}, {'L', kDrive1}, {'N', kFilename}}) {
+    AltAnd(static_cast<WORD>(key));
+    EXPECT_TRUE(WaitUntil([&] { return FocusOf(browser.window) == browser.Control(id); })) << key;
+  }
+
   browser.Type(SystemFolder() + "\\shell32.dll");
   browser.Enter();
   ASSERT_TRUE(WaitUntil([&] { return browser.Name() == "shell32.dll"; }));
