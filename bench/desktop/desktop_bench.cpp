@@ -31,9 +31,12 @@
 #include "crowd.h"
 #include "e2e/harness.h"
 #include "win32/desktop_adapter.h"
+#include "win32/file_system_adapter.h"
 #include "win32/handles.h"
 #include "win32/icon_files_adapter.h"
+#include "win32/icon_finder_view.h"
 #include "win32/main_window.h"
+#include "win32/new_edit_dialog.h"
 #include "win32/options_dialog.h"
 #include "win32/registry_adapter.h"
 #include "win32/shell_adapter.h"
@@ -260,6 +263,10 @@ struct RealProgram {
   hidaway::win32::OptionsDialogView optionsView{instance, screen};
   hidaway::win32::WindowsTrayMenus trayMenus;
   hidaway::win32::ShellDocuments documents;
+  hidaway::win32::NewEditDialogView newEdit{instance, screen};
+  hidaway::win32::WindowsSystemFolders folders;
+  hidaway::win32::WindowsFileSystem files;
+  hidaway::win32::IconFinderWindow iconFinder{instance, screen};
 
   bool Create() {
     hidaway::win32::MainWindowView::RegisterClasses(instance);
@@ -269,12 +276,14 @@ struct RealProgram {
     timer.Attach(window.Handle());
     trayMenus.SetOwner(window.Handle());
     documents.SetOwner(window.Handle());
+    newEdit.SetOwner(window.Handle());
+    iconFinder.SetOwner(window.Handle());
     return true;
   }
   std::unique_ptr<hidaway::Hidaway> Controller(int titleCount) {
     auto controller = std::make_unique<hidaway::Hidaway>(hidaway::Ports{
         shell, screen, user, timer, clock, desktop, registry, icons, window, program, locale,
-        optionsView, trayMenus, documents});
+        optionsView, trayMenus, documents, newEdit, folders, files, iconFinder});
     window.Attach(*controller);
     const std::vector<std::string> titles = RegisteredTitles(titleCount);
     controller->SetRegisteredTitles(titles,
