@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "app/hidaway.h"
+#include "win32/about_box.h"
 #include "crowd.h"
 #include "e2e/harness.h"
 #include "win32/desktop_adapter.h"
@@ -267,6 +268,8 @@ struct RealProgram {
   hidaway::win32::WindowsSystemFolders folders;
   hidaway::win32::WindowsFileSystem files;
   hidaway::win32::IconFinderWindow iconFinder{instance, screen};
+  hidaway::win32::AboutBoxView about{instance, screen};
+  hidaway::win32::ClockSeededRandom random;
 
   bool Create() {
     hidaway::win32::MainWindowView::RegisterClasses(instance);
@@ -278,12 +281,13 @@ struct RealProgram {
     documents.SetOwner(window.Handle());
     newEdit.SetOwner(window.Handle());
     iconFinder.SetOwner(window.Handle());
+    about.SetOwner(window.Handle());
     return true;
   }
   std::unique_ptr<hidaway::Hidaway> Controller(int titleCount) {
     auto controller = std::make_unique<hidaway::Hidaway>(hidaway::Ports{
         shell, screen, user, timer, clock, desktop, registry, icons, window, program, locale,
-        optionsView, trayMenus, documents, newEdit, folders, files, iconFinder});
+        optionsView, trayMenus, documents, newEdit, folders, files, iconFinder, about, random});
     window.Attach(*controller);
     const std::vector<std::string> titles = RegisteredTitles(titleCount);
     controller->SetRegisteredTitles(titles,

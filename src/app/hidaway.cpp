@@ -3,6 +3,7 @@
 #include "tray/tray_menus.h"
 #include "tray/window_commands.h"
 #include "app/activate_by_title.h"
+#include "dialogs/about_box.h"
 #include "dialogs/help_command.h"
 
 namespace hidaway {
@@ -119,6 +120,11 @@ void Hidaway::mnuRHelp_Click() {
   help_->mnuRHelp_Click();
 }
 
+void Hidaway::About_Click() {
+  frmAbout about(ports_.aboutView, ports_.screen, ports_.random);
+  about.Show();
+}
+
 void Hidaway::CloseHelpWindow() {
   if (helpWindowHandle_ == 0) return;
   // The viewer may have been closed long ago and its handle given to another window since;
@@ -186,9 +192,6 @@ void Hidaway::PicHook0_MouseMove(float x) { trayMenus_->PicHook0_MouseMove(x); }
 
 void Hidaway::PicHook1_MouseMove(int slot, float x) { trayMenus_->PicHook1_MouseMove(slot, x); }
 
-void Hidaway::About_Click() {
-  ports_.user.MessageBox(texts::kAboutText, texts::kAppTitle, kMbOk | kMbIconInformation);
-}
 
 void Hidaway::Render() { ports_.window.Render(model_); }
 

@@ -29,6 +29,8 @@
 #include "dialogs/icon_finder.h"
 #include "platform/file_system.h"
 #include "platform/icon_finder_view.h"
+#include "platform/about_view.h"
+#include "platform/random.h"
 
 namespace hidaway {
 
@@ -52,6 +54,8 @@ struct Ports {
   SystemFolders& folders;    // the Windows directory, where Browse starts without an icon
   FileSystem& files;                  // the drives and folders the icon browser walks
   IconFinderView& iconFinderView;     // IconFinder, the icon browser
+  AboutView& aboutView;      // frmAbout
+  RandomSource& random;      // the About box's games
 };
 
 // The texts the main window shows, in one place.
@@ -60,7 +64,6 @@ inline constexpr const char* kAppTitle = "Hidaway";
 inline constexpr const char* kNeedsTitle =
     "Hidaway needs at least one Program Title to allow Minimizing to the System Tray";
 inline constexpr const char* kQuitQuestion = "Are you sure wish to Quit?";
-inline constexpr const char* kAboutText = "Hidaway\nVersion 1.2.4";
 inline constexpr const char* kFatalError =
     "Hidaway has met an error it cannot recover from and will close. Every window it had "
     "hidden has been shown again.";

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/hidaway.h"
+#include "win32/about_box.h"
 #include "win32/desktop_adapter.h"
 #include "win32/exception_boundary.h"
 #include "win32/file_system_adapter.h"
@@ -64,6 +65,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   NewEditDialogView newEdit(instance, screen);
   newEdit.SetOwner(window.Handle());
   WindowsSystemFolders folders;
+  AboutBoxView about(instance, screen);
+  about.SetOwner(window.Handle());
+  ClockSeededRandom random;
   timer.Attach(window.Handle());
   WindowsTrayMenus trayMenus;
   trayMenus.SetOwner(window.Handle());
@@ -73,7 +77,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
   Hidaway controller(Ports{shell, screen, user, timer, clock, desktop, registry, icons, window,
                                program, locale, options, trayMenus, documents, newEdit, folders,
-                               files, iconFinder});
+                               files, iconFinder, about, random});
   window.Attach(controller);
   SetFailureHandler([&controller](const std::string& what) { controller.Fatal(what); });
   Guarded([&] {

@@ -43,4 +43,19 @@ std::string WindowsSystemFolders::WindowsDirectory() const {
   return folder;
 }
 
+void ClockSeededRandom::Randomize() {
+  FILETIME now{};
+  GetSystemTimeAsFileTime(&now);
+  LARGE_INTEGER counter{};
+  QueryPerformanceCounter(&counter);
+  std::seed_seq seed{now.dwLowDateTime, now.dwHighDateTime,
+                     static_cast<DWORD>(counter.LowPart), static_cast<DWORD>(counter.HighPart)};
+  generator_.seed(seed);
+}
+
+int ClockSeededRandom::Below(int n) {
+  if (n <= 1) return 0;
+  return std::uniform_int_distribution<int>(0, n - 1)(generator_);
+}
+
 }  // namespace hidaway::win32

@@ -2,6 +2,9 @@
 #include "platform/locale.h"
 #include "platform/new_edit_view.h"
 #include "platform/program_file.h"
+#include "platform/random.h"
+
+#include <random>
 
 namespace hidaway::win32 {
 
@@ -21,6 +24,16 @@ class UserLocale : public Locale {
 class WindowsSystemFolders : public SystemFolders {
  public:
   std::string WindowsDirectory() const override;
+};
+
+// Random numbers from a generator seeded with the system time.
+class ClockSeededRandom : public RandomSource {
+ public:
+  void Randomize() override;
+  int Below(int n) override;
+
+ private:
+  std::mt19937 generator_;
 };
 
 }  // namespace hidaway::win32

@@ -786,5 +786,60 @@ void SaveScreenshot(const std::string& name) {
             Millis(15000));
 }
 
+// With HIDAWAY_E2E_SHOTS naming a folder, the screen as the user sees it goes into NAME.bmp
+// there, for a person to look at.
+void Screenshot(const std::string& name, HWND shown) {
+  char folder[MAX_PATH] = {};
+  const DWORD n = GetEnvironmentVariableA("HIDAWAY_E2E_SHOTS", folder, MAX_PATH);
+  if (n == 0 || n >= MAX_PATH) return;
+  RedrawWindow(shown, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  WaitForIdle(shown);
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+  SelectObject(memory, old);
+  BITMAPINFOHEADER info{};
+  info.biSize = sizeof info;
+  info.biWidth = width;
+  info.biHeight = height;
+  info.biPlanes = 1;
+  info.biBitCount = 24;
+  info.biCompression = BI_RGB;
+  const DWORD stride = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
+  std::string pixels(stride * static_cast<DWORD>(height), '\0');
+  GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(),
+            reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  BITMAPFILEHEADER file{};
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof file + sizeof info;
+  file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size());
+  const std::string path = std::string(folder) + "\\" + name + ".bmp";
+  HANDLE out = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (out == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  WriteFile(out, &file, sizeof file, &written, nullptr);
+  WriteFile(out, &info, sizeof info, &written, nullptr);
+  WriteFile(out, pixels.data(), static_cast<DWORD>(pixels.size()), &written, nullptr);
+  CloseHandle(out);
+}
+
+HWND WaitForAboutBox(DWORD process, Millis timeout) {
+  HWND box = nullptr;
+  WaitUntil(
+      [&] {
+        box = FindTopLevelWindow(process, kAboutCaption, "HidawayAbout");
+        return box != nullptr && IsWindowVisible(box);
+      },
+      timeout);
+  return box != nullptr && IsWindowVisible(box) ? box : nullptr;
+}
+
 }  // namespace e2e
 

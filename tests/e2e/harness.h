@@ -225,7 +225,28 @@ inline constexpr int kSuspend = 2102;
 inline constexpr int kRefreshMe = 2103;
 inline constexpr int kActivationAbout = 2104;
 inline constexpr int kActivationExit = 2105;
+// The About box's controls.
+inline constexpr int kAboutPicture = 201;
+inline constexpr int kAboutName = 202;
+inline constexpr int kAboutVersion = 203;
+inline constexpr int kAboutFurther = 204;
+inline constexpr int kSkillChance = 210;
+inline constexpr int kSkillGo = 211;
+inline constexpr int kBlackBar = 212;
+inline constexpr int kRedBar = 213;
+inline constexpr int kSkillOutcome = 214;
+inline constexpr int kSeeFrame = 220;
+inline constexpr int kSymbol0 = 221;  // to 224
+inline constexpr int kSeeOutcome = 225;
+inline constexpr int kSeeGo = 227;
 }  // namespace ids
+
+inline constexpr const char* kAboutCaption = "About Hidaway";
+// The About box of the process, once it is shown; null when none comes in time.
+HWND WaitForAboutBox(DWORD process, Millis timeout = kTimeout);
+// With HIDAWAY_E2E_SHOTS naming a folder, the screen as the user sees it goes into NAME.bmp
+// there, for a person to look at; `shown` is redrawn first.
+void Screenshot(const std::string& name, HWND shown);
 
 struct StartOptions {
   // How to answer the first-start question about starting with Windows, if it comes.

@@ -73,7 +73,8 @@ class ProgramResources : public ::testing::Test {
 };
 
 TEST_F(ProgramResources, BothPicturesHaveSmallLargeAndExtraLargeImagesThatDiffer) {
-  for (int id : {IDI_NOTGOT, IDI_GOT}) {
+  for (int id : {IDI_NOTGOT, IDI_GOT, IDI_ABOUT, IDI_ABOUT_FRAME1, IDI_ABOUT_FRAME2,
+                 IDI_ABOUT_FRAME3, IDI_ABOUT_FRAME4}) {
     std::vector<int> sizes = IconSizes(id);
     for (int wanted : {16, 32, 48}) {
       EXPECT_NE(std::find(sizes.begin(), sizes.end(), wanted), sizes.end())

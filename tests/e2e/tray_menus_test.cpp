@@ -13,7 +13,6 @@ namespace e2e {
 namespace {
 
 constexpr const char* kTargetClass = "HidawayTargetWindow";
-constexpr const char* kAboutText = "Hidaway\nVersion 1.2.4";
 
 std::string Shell32Icon(int index) {
   char folder[MAX_PATH] = {};
@@ -92,49 +91,6 @@ class TargetEvents {
   HANDLE stopped_;
   HANDLE wake_;
 };
-
-// With HIDAWAY_E2E_SHOTS naming a folder, the screen as the user sees it goes into NAME.bmp
-// there, for a person to look at.
-void Screenshot(const std::string& name, HWND shown) {
-  char folder[MAX_PATH] = {};
-  const DWORD n = GetEnvironmentVariableA("HIDAWAY_E2E_SHOTS", folder, MAX_PATH);
-  if (n == 0 || n >= MAX_PATH) return;
-  RedrawWindow(shown, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
-  WaitForIdle(shown);
-  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
-  SelectObject(memory, old);
-  BITMAPINFOHEADER info{};
-  info.biSize = sizeof info;
-  info.biWidth = width;
-  info.biHeight = height;
-  info.biPlanes = 1;
-  info.biBitCount = 24;
-  info.biCompression = BI_RGB;
-  const DWORD stride = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
-  std::string pixels(stride * static_cast<DWORD>(height), '\0');
-  GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(),
-            reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  BITMAPFILEHEADER file{};
-  file.bfType = 0x4D42;
-  file.bfOffBits = sizeof file + sizeof info;
-  file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size());
-  const std::string path = std::string(folder) + "\\" + name + ".bmp";
-  HANDLE out = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  if (out == INVALID_HANDLE_VALUE) return;
-  DWORD written = 0;
-  WriteFile(out, &file, sizeof file, &written, nullptr);
-  WriteFile(out, &info, sizeof info, &written, nullptr);
-  WriteFile(out, pixels.data(), static_cast<DWORD>(pixels.size()), &written, nullptr);
-  CloseHandle(out);
-}
 
 // --- the popups, as the user meets them ---------------------------------------------------------
 
@@ -381,10 +337,10 @@ TEST_F(TrayMenus, CloseOfAWindowThatAsksAndIsCancelledOrWhoseProgramHangsStillRe
   ASSERT_TRUE(hung.WaitStopped());
   EXPECT_TRUE(WaitForTrayIconCount("Hangs - Editor", 0));
   app.Command(ids::kAbout);
-  auto about = WaitForMessageBox(app.Id());
-  ASSERT_TRUE(about.has_value()) << "Hidaway came back from the close request";
+  HWND about = WaitForAboutBox(app.Id());
+  ASSERT_NE(about, nullptr) << "Hidaway came back from the close request";
   EXPECT_TRUE(hung.Stopped()) << "on its own, while the program was still stopped";
-  ASSERT_TRUE(ClickButton(about->window, IDOK));
+  ASSERT_TRUE(ClickButton(about, IDOK));
   Popup menu = OpenOwnMenu(app);
   ASSERT_TRUE(menu);
   EXPECT_TRUE(Dismiss(app, menu));
@@ -474,16 +430,15 @@ TEST_F(TrayMenus, SuspendRefreshAboutAndExitFromThePopupDoWhatTheMainMenuDoes) {
   menu = OpenOwnMenu(app);
   ASSERT_TRUE(menu);
   Type(menu, 'a');
-  auto about = WaitForMessageBox(app.Id());
-  ASSERT_TRUE(about.has_value());
-  EXPECT_EQ(about->text, kAboutText);
-  Screenshot("about", about->window);
-  ASSERT_TRUE(ClickButton(about->window, IDOK));
+  HWND about = WaitForAboutBox(app.Id());
+  ASSERT_NE(about, nullptr);
+  EXPECT_EQ(WindowText(FindControl(about, ids::kAboutVersion)), "Version 1.2.4");
+  ASSERT_TRUE(ClickButton(about, IDOK));
   app.Command(ids::kAbout);
-  about = WaitForMessageBox(app.Id());
-  ASSERT_TRUE(about.has_value());
-  EXPECT_EQ(about->text, kAboutText);
-  ASSERT_TRUE(ClickButton(about->window, IDOK));
+  about = WaitForAboutBox(app.Id());
+  ASSERT_NE(about, nullptr);
+  EXPECT_EQ(WindowText(FindControl(about, ids::kAboutVersion)), "Version 1.2.4");
+  ASSERT_TRUE(ClickButton(about, IDOK));
 
   // Exit, answered Yes: the hidden window is shown again, still minimised.
   menu = OpenOwnMenu(app);

@@ -1,6 +1,7 @@
 #pragma once
 // Every in-memory port, and a bundle that wires them into a controller.
 #include "app/hidaway.h"
+#include "fakes/fake_about.h"
 #include "fakes/fake_desktop.h"
 #include "fakes/fake_file_system.h"
 #include "fakes/fake_documents.h"
@@ -33,12 +34,14 @@ struct FakePorts {
   FakeSystemFolders folders;
   FakeFileSystem files;
   FakeIconFinderView iconFinderView;
+  FakeAboutView aboutView;
+  FakeRandom random;
 
   Ports ports() {
     user.clock = &clock;  // a wait for messages moves this clock on
     return Ports{shell, screen, user, timer, clock, desktop, registry, icons, window, program, locale,
                  optionsView, trayMenus, documents, newEditView, folders, files,
-                 iconFinderView};
+                 iconFinderView, aboutView, random};
   }
 };
 

@@ -80,8 +80,7 @@ TEST_F(TrayMenusTest, TheFixedActivationEntriesDoWhatTheirMenuCommandsDo) {
       {"&Suspend", [&] { return app.Suspended() && !fake.timer.enabled; }},
       {"&Suspend", [&] { return !app.Suspended() && fake.timer.enabled && fake.timer.interval == 1; }},
       {"&About", [&] {
-         return !fake.user.boxes.empty() && fake.user.boxes.back().text == "Hidaway\nVersion 1.2.4" &&
-                fake.user.boxes.back().title == "Hidaway";
+         return fake.aboutView.modalShows == 1 && fake.aboutView.shown.version == "Version 1.2.4";
        }},
       {"E&xit", [&] {
          return !fake.user.boxes.empty() &&
@@ -99,10 +98,10 @@ TEST_F(TrayMenusTest, TheFixedActivationEntriesDoWhatTheirMenuCommandsDo) {
 TEST_F(TrayMenusTest, BothAboutEntriesShowTheSameBox) {
   view().ChooseEntry("&About");
   OwnIcon(kRightUp);
+  const AboutModel fromPopup = fake.aboutView.shown;
   app.About_Click();  // the Help menu's
-  ASSERT_EQ(fake.user.boxes.size(), 2u);
-  EXPECT_EQ(fake.user.boxes[0].text, fake.user.boxes[1].text);
-  EXPECT_EQ(fake.user.boxes[0].style, fake.user.boxes[1].style);
+  EXPECT_EQ(fake.aboutView.modalShows, 2);
+  EXPECT_EQ(fake.aboutView.shown, fromPopup);
 }
 
 TEST(FirstCharacters, CutsBetweenCharactersNeverInsideOne) {

@@ -3,6 +3,8 @@
 
     notgot.ico  the program icon, shown while no window is hidden: an empty tray
     got.ico     shown while windows are hidden: the tray holding a window
+    about.ico   the About box's picture: a window waiting above the tray
+    about1.ico  to about4.ico: the About box's animation, a window sinking into the tray
 
 Each file holds 16, 32 and 48 pixel images, 32-bit colour with alpha. The output depends on
 nothing but this script (no fonts, no random numbers), so running it again gives the same
@@ -24,6 +26,11 @@ SLOT = (230, 238, 250)
 WINDOW_FRAME = (200, 90, 20)
 WINDOW_TITLE = (240, 140, 40)
 WINDOW_BODY = (255, 250, 235)
+ABOUT_FRAME = (40, 120, 70)
+ABOUT_TITLE = (80, 180, 110)
+ABOUT_STAR = (235, 180, 20)
+# How far the window has sunk into the tray in each frame of the About box's animation.
+FRAME_DROPS = (-0.04, 0.08, 0.20, 0.32)
 
 
 def rounded_rect(x0, y0, x1, y1, r):
@@ -52,13 +59,22 @@ def tray_layers():
     ]
 
 
-def window_layers():
-    """A small application window dropping into the tray."""
+def window_layers(dy=0.0, frame=WINDOW_FRAME, title=WINDOW_TITLE):
+    """A small application window dropping into the tray, lowered by dy."""
     return [
-        (rect(0.22, 0.06, 0.78, 0.60), WINDOW_FRAME),
-        (rect(0.27, 0.11, 0.73, 0.20), WINDOW_TITLE),
-        (rect(0.27, 0.24, 0.73, 0.55), WINDOW_BODY),
+        (rect(0.22, 0.06 + dy, 0.78, 0.60 + dy), frame),
+        (rect(0.27, 0.11 + dy, 0.73, 0.20 + dy), title),
+        (rect(0.27, 0.24 + dy, 0.73, 0.55 + dy), WINDOW_BODY),
     ]
+
+
+def sparkle_layers():
+    """Two small stars beside the window: the About box's picture is the program's greeting."""
+
+    def star(cx, cy, r):
+        return lambda x, y: abs(x - cx) * abs(y - cy) <= r * r * 0.08 and abs(x - cx) + abs(y - cy) <= r
+
+    return [(star(0.10, 0.14, 0.09), ABOUT_STAR), (star(0.90, 0.26, 0.07), ABOUT_STAR)]
 
 
 def down_arrow_layers():
@@ -148,6 +164,11 @@ def main():
     os.makedirs(out_dir, exist_ok=True)
     write_icon(os.path.join(out_dir, "notgot.ico"), down_arrow_layers() + tray_layers())
     write_icon(os.path.join(out_dir, "got.ico"), window_layers() + tray_layers())
+    write_icon(os.path.join(out_dir, "about.ico"),
+               sparkle_layers() + window_layers(-0.04, ABOUT_FRAME, ABOUT_TITLE) + tray_layers())
+    for n, dy in enumerate(FRAME_DROPS, start=1):
+        write_icon(os.path.join(out_dir, f"about{n}.ico"),
+                   window_layers(dy, ABOUT_FRAME, ABOUT_TITLE) + tray_layers())
 
 
 if __name__ == "__main__":

@@ -1,0 +1,85 @@
+#pragma once
+#include <windows.h>
+
+#include <array>
+
+#include "platform/about_view.h"
+#include "win32/user_adapter.h"
+
+namespace hidaway::win32 {
+
+// Control identifiers of the About box.
+enum AboutControlId : int {
+  kIdAboutPicture = 201,  // NotGot
+  kIdLabel1 = 202,        // the name line
+  kIdLabel3 = 203,        // the version line
+  kIdLabel2 = 204,        // the further line
+  kIdLabel4 = 205,
+  kIdLabel5 = 206,
+  kIdAboutOk = IDOK,      // the default button: Enter presses it
+  kIdSkillChance = 210,
+  kIdCmdGo = 211,
+  kIdBlack = 212,
+  kIdRed = 213,
+  kIdOutcome = 214,
+  kIdLabel10 = 215,
+  kIdSeeFrame = 220,
+  kIdZImage0 = 221,  // to 224
+  kIdOutcome2 = 225,
+  kIdLabel9 = 226,
+  kIdCommand1 = 227,
+};
+
+inline constexpr const char* kAboutClass = "HidawayAbout";
+inline constexpr const char* kGlyphsClass = "HidawayGlyphs";
+
+// The About box's window: draws the presenter's state, runs its timers and reports clicks.
+class AboutBoxView : public AboutView {
+ public:
+  AboutBoxView(HINSTANCE instance, const WindowsScreen& screen);
+  ~AboutBoxView() override;
+  AboutBoxView(const AboutBoxView&) = delete;
+  AboutBoxView& operator=(const AboutBoxView&) = delete;
+
+  // The main window: the box stays above it, off the task bar, and disables it while shown.
+  void SetOwner(HWND owner) { owner_ = owner; }
+  HWND Handle() const { return window_; }
+
+  int WidthTwips() const override;
+  int HeightTwips() const override;
+  void MoveTwips(int left, int top) override;
+  void Create(const AboutModel& model, AboutEvents& events) override;
+  void Render(const AboutModel& model) override;
+  void SetHeightTwips(int height) override;
+  void ShowModal() override;
+  void Destroy() override;
+
+ private:
+  struct Fonts;
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  void Command(int id, int code);
+  void ApplyTimer(int id, const AboutTimer& wanted, AboutTimer& running);
+  int Px(int twips) const;
+  int Py(int twips) const;
+  HWND Add(const char* cls, const wchar_t* text, DWORD style, int id, int left, int top, int width,
+           int height, HFONT font);
+  void MakeFonts();
+  void FreeFonts();
+
+  HINSTANCE instance_;
+  const WindowsScreen& screen_;
+  HWND owner_ = nullptr;
+  HWND window_ = nullptr;
+  AboutEvents* events_ = nullptr;
+  std::array<HICON, 5> pictures_{};  // the box's picture, then the four animation frames
+  HICON windowIcon_ = nullptr;
+  HFONT guiFont_ = nullptr, boldFont_ = nullptr, smallFont_ = nullptr, outcomeFont_ = nullptr;
+  HFONT barFont_ = nullptr, symbolFont_ = nullptr, frameFont_ = nullptr;
+  bool symbolFontIsWingdings_ = false, barFontIsWingdings_ = false;
+  int fallbackSymbolBase_ = 0x2776;  // the first of the four numbered symbols without Wingdings
+  // The timers as they run now, to start or stop only what changed.
+  AboutTimer timer1_, skill_, see_, seeStop_;
+};
+
+}  // namespace hidaway::win32
