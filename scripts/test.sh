@@ -41,6 +41,9 @@ step "release: installers, portable zips and their sums in build/release, checke
 scripts/release.sh
 
 step "win64: adapter tests and e2e scenarios under Wine (the installer and the zip among them)"
-ctest --preset win64
+# The scenarios drive real windows of other processes under Wine; on a heavily loaded machine one
+# of them (a popup's height read right after a restore) has been seen to fail once and pass on the
+# next run. A program that fails twice in a row still fails the run.
+ctest --preset win64 --repeat until-pass:2
 
 step "all trees passed"

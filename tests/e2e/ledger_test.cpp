@@ -267,25 +267,31 @@ TEST_F(Ledger, AHiddenWindowShownAgainWhileMinimisedIsHiddenAgainWithItsOneIcon)
 }
 
 // Every window (top-level and child) of a process: what Wine lets another process see of the
-// user objects that one holds.
+// user objects that one holds. The callbacks use the system's calling convention, which a lambda
+// cannot carry in the i686 build.
+struct WindowCount {
+  DWORD process;
+  int windows;
+};
+
+BOOL CALLBACK CountChild(HWND, LPARAM counter) {
+  ++*reinterpret_cast<int*>(counter);
+  return TRUE;
+}
+
+BOOL CALLBACK CountTopLevel(HWND w, LPARAM counter) {
+  auto* c = reinterpret_cast<WindowCount*>(counter);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(w, &owner);
+  if (owner != c->process) return TRUE;
+  ++c->windows;
+  EnumChildWindows(w, CountChild, reinterpret_cast<LPARAM>(&c->windows));
+  return TRUE;
+}
+
 int WindowsOf(DWORD process) {
-  struct Count {
-    DWORD process;
-    int windows;
-  } count{process, 0};
-  EnumWindows(
-      [](HWND w, LPARAM p) -> BOOL {
-        auto* c = reinterpret_cast<Count*>(p);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(w, &owner);
-        if (owner != c->process) return TRUE;
-        ++c->windows;
-        EnumChildWindows(
-            w, [](HWND, LPARAM q) -> BOOL { return ++*reinterpret_cast<int*>(q), TRUE; },
-            reinterpret_cast<LPARAM>(&c->windows));
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&count));
+  WindowCount count{process, 0};
+  EnumWindows(CountTopLevel, reinterpret_cast<LPARAM>(&count));
   return count.windows;
 }
 
