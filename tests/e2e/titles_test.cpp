@@ -190,19 +190,19 @@ bool PreviewBlank(HWND box, int background) {
   return true;
 }
 
+// A callback of the system's calling convention, which a lambda cannot carry in the i686 build.
+BOOL CALLBACK CollectChild(HWND child, LPARAM list) {
+  reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+  return TRUE;
+}
+
 // Every visible control of the window lies inside its client area.
 ::testing::AssertionResult ControlsInsideClientArea(HWND window) {
   RECT client{};
   GetClientRect(window, &client);
   MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
   std::vector<HWND> children;
-  EnumChildWindows(
-      window,
-      [](HWND child, LPARAM list) {
-        reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&children));
+  EnumChildWindows(window, CollectChild, reinterpret_cast<LPARAM>(&children));
   int visible = 0;
   for (HWND child : children) {
     if (!IsWindowVisible(child)) continue;
