@@ -435,6 +435,8 @@ TEST_F(Titles, TheIconBoxShowsTheFirstIconOfATypedFileOnEnterAndAClearedBoxStore
   // Back to shell32 and Ok: stored as its first icon.
   Type(dialog, kTxtIcon, shell32);
   Press(VK_RETURN);
+  // Key input comes after posted messages: the click must wait until Enter has been handled.
+  ASSERT_TRUE(PreviewShows(preview, shell32, COLOR_BTNFACE));
   ASSERT_TRUE(ClickControl(GetDlgItem(dialog, kCmdOk)));
   ASSERT_TRUE(Closed(dialog));
   EXPECT_TRUE(PreviewShows(FindControl(app.MainWindow(), 1010), shell32, COLOR_MENU));
