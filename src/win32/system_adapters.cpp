@@ -48,9 +48,9 @@ void ClockSeededRandom::Randomize() {
   GetSystemTimeAsFileTime(&now);
   LARGE_INTEGER counter{};
   QueryPerformanceCounter(&counter);
-  std::seed_seq seed{now.dwLowDateTime, now.dwHighDateTime,
-                     static_cast<DWORD>(counter.LowPart), static_cast<DWORD>(counter.HighPart)};
-  generator_.seed(seed);
+  std::seed_seq clock{now.dwLowDateTime, now.dwHighDateTime,
+                      static_cast<DWORD>(counter.LowPart), static_cast<DWORD>(counter.HighPart)};
+  generator_ = std::mt19937(clock);
 }
 
 int ClockSeededRandom::Below(int n) {
