@@ -79,10 +79,13 @@ if(EXISTS ${HIDAWAY_WIN32_MAIN})
     ${CMAKE_SOURCE_DIR}/src/win32/res/*.ico ${CMAKE_SOURCE_DIR}/src/win32/res/*.manifest)
   set_source_files_properties(${HIDAWAY_RC} PROPERTIES OBJECT_DEPENDS "${HIDAWAY_RES_FILES}")
 
-  # The help file, compiled from the HTML pages in help/ and placed beside the program, which
-  # opens it from its own folder. chmcmd writes its result into the current directory.
+  # The help file, compiled from the HTML pages in help/ and the pictures of the windows in docs/,
+  # and placed beside the program, which opens it from its own folder. The compiler finds the
+  # files next to the project file, so both go into one folder of the build tree first; chmcmd
+  # writes its result into the current directory.
   find_program(HIDAWAY_CHMCMD chmcmd)
-  file(GLOB HIDAWAY_HELP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/help/*)
+  file(GLOB HIDAWAY_HELP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/help/* ${CMAKE_SOURCE_DIR}/docs/*.png)
+  set(HIDAWAY_HELP_STAGE ${CMAKE_BINARY_DIR}/help)
   if(CMAKE_CONFIGURATION_TYPES)
     set(HIDAWAY_EXE_DIR ${CMAKE_BINARY_DIR}/$<CONFIG>)
   else()
@@ -92,7 +95,10 @@ if(EXISTS ${HIDAWAY_WIN32_MAIN})
     add_custom_command(
       OUTPUT ${HIDAWAY_EXE_DIR}/Hidaway.chm
       COMMAND ${CMAKE_COMMAND} -E make_directory ${HIDAWAY_EXE_DIR}
-      COMMAND ${HIDAWAY_CHMCMD} ${CMAKE_SOURCE_DIR}/help/Hidaway.hhp
+      COMMAND ${CMAKE_COMMAND} -E rm -rf ${HIDAWAY_HELP_STAGE}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${HIDAWAY_HELP_STAGE}
+      COMMAND ${CMAKE_COMMAND} -E copy ${HIDAWAY_HELP_SOURCES} ${HIDAWAY_HELP_STAGE}
+      COMMAND ${HIDAWAY_CHMCMD} ${HIDAWAY_HELP_STAGE}/Hidaway.hhp
       WORKING_DIRECTORY ${HIDAWAY_EXE_DIR}
       DEPENDS ${HIDAWAY_HELP_SOURCES}
       COMMENT "Compiling the help file Hidaway.chm"

@@ -6,15 +6,19 @@
     about.ico   the About box's picture: a window waiting above the tray
     about1.ico  to about4.ico: the About box's animation, a window sinking into the tray
 
-Each file holds 16, 32 and 48 pixel images, 32-bit colour with alpha. The output depends on
-nothing but this script (no fonts, no random numbers), so running it again gives the same
-bytes; the .ico files are committed, and the build uses them without running Python.
+Each file holds 16, 32 and 48 pixel images, 32-bit colour with alpha, stored as PNG inside the
+.ico (Windows reads those since Vista; the program needs Windows 7): a tenth of the bytes of
+uncompressed bitmaps, which matters because all seven go into hidaway.exe. The output depends
+on nothing but this script (no fonts, no random numbers, fixed compression), so running it again
+gives the same bytes; the .ico files are committed, and the build uses them without running
+Python.
 
 Usage: python3 make_icons.py [OUTPUT_DIR]
 """
 import os
 import struct
 import sys
+import zlib
 
 SIZES = (16, 32, 48)
 SUPERSAMPLE = 4  # sub-pixels per pixel and axis, for smooth edges
@@ -120,24 +124,48 @@ def render(layers, size):
     return rows
 
 
+def png_chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+
+def paeth(a, b, c):
+    p = a + b - c
+    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+    if pa <= pb and pa <= pc:
+        return a
+    return b if pb <= pc else c
+
+
+def filtered_row(row, prior):
+    """The row under the PNG filter that leaves the smallest sum of bytes (the usual heuristic)."""
+    bpp = 4
+    best = None
+    for kind in range(5):
+        out = bytearray((kind,))
+        for i, x in enumerate(row):
+            a = row[i - bpp] if i >= bpp else 0
+            b = prior[i]
+            c = prior[i - bpp] if i >= bpp else 0
+            predictor = (0, a, b, (a + b) // 2, paeth(a, b, c))[kind]
+            out.append((x - predictor) & 0xFF)
+        cost = sum(v if v < 128 else 256 - v for v in out[1:])
+        if best is None or cost < best[0]:
+            best = (cost, out)
+    return best[1]
+
+
 def icon_image(rows):
-    """One icon image: a BITMAPINFOHEADER, BGRA pixels bottom-up, then the AND mask."""
+    """One icon image: a PNG of the RGBA pixels, top row first."""
     size = len(rows)
-    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
-    pixels = bytearray()
-    for row in reversed(rows):
-        for r, g, b, a in row:
-            pixels += bytes((b, g, r, a))
-    # The mask marks transparent pixels for programs that ignore alpha; rows pad to 32 bits.
-    stride = ((size + 31) // 32) * 4
-    mask = bytearray()
-    for row in reversed(rows):
-        bits = bytearray(stride)
-        for x, (_, _, _, a) in enumerate(row):
-            if a == 0:
-                bits[x // 8] |= 0x80 >> (x % 8)
-        mask += bits
-    return header + bytes(pixels) + bytes(mask)
+    raw = bytearray()
+    prior = bytes(size * 4)
+    for row in rows:
+        line = bytes(v for pixel in row for v in pixel)
+        raw += filtered_row(line, prior)
+        prior = line
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)  # 8-bit RGBA, not interlaced
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header)
+            + png_chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + png_chunk(b"IEND", b""))
 
 
 def ico(images):
