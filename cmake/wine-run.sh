@@ -153,6 +153,22 @@ case "$1" in
     out=$(mktemp "$state/output.XXXXXX")
     "$WINE" "$@" </dev/null >"$out" 2>&1 &
     program=$!
+    # With HIDAWAY_SCREENSHOT_DIR set, the scenarios ask for pictures of the screen as a person
+    # sees it: NAME.request appears in that folder, and this takes the X server's picture into
+    # NAME.png and deletes the request (the scenario waits for that).
+    if [[ -n ${HIDAWAY_SCREENSHOT_DIR:-} ]]; then
+      mkdir -p "$HIDAWAY_SCREENSHOT_DIR"
+      (
+        while kill -0 "$program" 2>/dev/null; do
+          for request in "$HIDAWAY_SCREENSHOT_DIR"/*.request; do
+            [[ -e $request ]] || continue
+            import -display "$DISPLAY" -window root "${request%.request}.png" || true
+            rm -f "$request"
+          done
+          sleep 0.2
+        done
+      ) &
+    fi
     tail -n +1 -f --pid="$program" "$out" &
     follower=$!
     status=0

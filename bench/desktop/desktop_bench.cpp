@@ -28,22 +28,11 @@
 #include <vector>
 
 #include "app/hidaway.h"
-#include "win32/about_box.h"
 #include "crowd.h"
 #include "e2e/harness.h"
 #include "win32/desktop_adapter.h"
-#include "win32/file_system_adapter.h"
 #include "win32/handles.h"
-#include "win32/icon_files_adapter.h"
-#include "win32/icon_finder_view.h"
-#include "win32/main_window.h"
-#include "win32/new_edit_dialog.h"
-#include "win32/options_dialog.h"
-#include "win32/registry_adapter.h"
-#include "win32/shell_adapter.h"
-#include "win32/system_adapters.h"
-#include "win32/tray_menu_view.h"
-#include "win32/user_adapter.h"
+#include "win32/windows_ports.h"
 
 namespace {
 
@@ -227,14 +216,6 @@ int WalkPass() {
   return characters;
 }
 
-std::string Shell32Icon(int index) {
-  char folder[MAX_PATH] = {};
-  GetSystemDirectoryA(folder, MAX_PATH);
-  char digits[8];
-  wsprintfA(digits, "%03d:", index);
-  return std::string(digits) + folder + "\\shell32.dll";
-}
-
 // Registered titles that match every matching crowd window once: "Tool00".."Tool09" for ten,
 // "Tool000".."Tool099" for a hundred.
 std::vector<std::string> RegisteredTitles(int count) {
@@ -249,53 +230,28 @@ std::vector<std::string> RegisteredTitles(int count) {
 
 // The program's own adapters, wired as WinMain wires them; the bench calls the tick itself.
 struct RealProgram {
-  HINSTANCE instance = GetModuleHandleA(nullptr);
-  hidaway::win32::ShellNotificationArea shell;
-  hidaway::win32::WindowsScreen screen;
-  hidaway::win32::WindowsUser user;
-  hidaway::win32::WindowTimer timer{hidaway::win32::kWatchTimerId, 2000};
-  hidaway::win32::WindowsClock clock;
-  hidaway::win32::WindowsDesktop desktop;
-  hidaway::win32::WindowsRegistry registry;
-  hidaway::win32::WindowsIconFiles icons{instance};
-  hidaway::win32::MainWindowView window{instance, screen};
-  hidaway::win32::RunningProgramFile program;
-  hidaway::win32::UserLocale locale;
-  hidaway::win32::OptionsDialogView optionsView{instance, screen};
-  hidaway::win32::WindowsTrayMenus trayMenus;
-  hidaway::win32::ShellDocuments documents;
-  hidaway::win32::NewEditDialogView newEdit{instance, screen};
-  hidaway::win32::WindowsSystemFolders folders;
-  hidaway::win32::WindowsFileSystem files;
-  hidaway::win32::IconFinderWindow iconFinder{instance, screen};
-  hidaway::win32::AboutBoxView about{instance, screen};
-  hidaway::win32::ClockSeededRandom random;
+  hidaway::win32::WindowsPorts parts{GetModuleHandleA(nullptr)};
+  hidaway::win32::WindowTimer& timer = parts.timer;
 
-  bool Create() {
-    hidaway::win32::MainWindowView::RegisterClasses(instance);
-    if (!window.Create()) return false;
-    user.SetOwner(window.Handle());
-    optionsView.SetOwner(window.Handle());
-    timer.Attach(window.Handle());
-    trayMenus.SetOwner(window.Handle());
-    documents.SetOwner(window.Handle());
-    newEdit.SetOwner(window.Handle());
-    iconFinder.SetOwner(window.Handle());
-    about.SetOwner(window.Handle());
-    return true;
-  }
-  std::unique_ptr<hidaway::Hidaway> Controller(int titleCount) {
-    auto controller = std::make_unique<hidaway::Hidaway>(hidaway::Ports{
-        shell, screen, user, timer, clock, desktop, registry, icons, window, program, locale,
-        optionsView, trayMenus, documents, newEdit, folders, files, iconFinder, about, random});
-    window.Attach(*controller);
+  bool Create() { return parts.Create(); }
+  // A controller of its own for each table of titles; the one before is let go first, and the
+  // main window never reaches one that is gone.
+  hidaway::Hidaway& Controller(int titleCount) {
+    parts.window.Detach();
+    controller_.reset();
+    controller_ = std::make_unique<hidaway::Hidaway>(parts.ports());
+    parts.window.Attach(*controller_);
     const std::vector<std::string> titles = RegisteredTitles(titleCount);
-    controller->SetRegisteredTitles(titles,
-                                    std::vector<std::string>(titles.size(), Shell32Icon(2)));
+    controller_->SetRegisteredTitles(titles,
+                                     std::vector<std::string>(titles.size(), e2e::Shell32Icon(2)));
     // No timer tick may come between the ones the bench makes.
-    controller->SetTimeScroll(10000);
-    return controller;
+    controller_->SetTimeScroll(10000);
+    return *controller_;
   }
+  ~RealProgram() { parts.window.Detach(); }
+
+ private:
+  std::unique_ptr<hidaway::Hidaway> controller_;
 };
 
 struct PassRow {
@@ -351,7 +307,7 @@ bool RegisterForRun(int responseTime) {
   for (std::size_t k = 0; k < titles.size(); ++k) {
     const std::string number = std::to_string(k);
     ok = ok && Put(std::string(" ").append(number), titles[k]) &&
-         Put(number + "I", Shell32Icon(static_cast<int>(k % 8)));
+         Put(number + "I", e2e::Shell32Icon(static_cast<int>(k % 8)));
   }
   return ok;
 }
@@ -594,7 +550,7 @@ TEST_F(DesktopBench, PassesReactionIdleAndMemory) {
       ASSERT_TRUE(Grow(n)) << "could not make " << n << " windows";
       Print("%d windows made (%.1f s)\n", n, MillisSince(making) / 1000);
       for (int titles : options.titleCounts) {
-        std::unique_ptr<hidaway::Hidaway> controller = program.Controller(titles);
+        hidaway::Hidaway* controller = &program.Controller(titles);
         PassRow row{TopLevelWindowCount(), titles, 0, 0, 0, 0, 0};
         // The hiding tick, from a table that knows nothing: every matching window is minimised
         // and shown. Between runs the windows are shown again and the table forgotten.

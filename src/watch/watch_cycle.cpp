@@ -26,7 +26,9 @@ bool Hidaway::HideToSlot(WindowHandle handle, const std::string& title, int titl
   ledger_.Add(handle, ports_.desktop.ProcessOf(handle), title);
   ports_.desktop.Show(handle, ShowCommand::kHide);
   const int n = table_.Occupy(handle, title);
-  ShowPicture(AppPicture::kGot);
+  // Only the first hidden window changes the picture: setting it again costs the shell a round
+  // trip for each window of a tick that hides many.
+  if (picture_ != AppPicture::kGot) ShowPicture(AppPicture::kGot);
   return IconInTray(titleIndex, title, n);
 }
 

@@ -259,14 +259,6 @@ AboutBoxView::~AboutBoxView() {
   FreeFonts();
 }
 
-int AboutBoxView::Px(int twips) const {
-  return static_cast<int>(std::lround(twips / screen_.TwipsPerPixelX()));
-}
-
-int AboutBoxView::Py(int twips) const {
-  return static_cast<int>(std::lround(twips / screen_.TwipsPerPixelY()));
-}
-
 void AboutBoxView::MakeFonts() {
   if (guiFont_) return;
   const int dpi = screen_.DpiY();
@@ -519,30 +511,15 @@ void AboutBoxView::Destroy() {
   DestroyWindow(window);
 }
 
-int AboutBoxView::WidthTwips() const {
-  RECT r{};
-  GetWindowRect(window_, &r);
-  return static_cast<int>(std::lround((r.right - r.left) * screen_.TwipsPerPixelX()));
-}
+int AboutBoxView::WidthTwips() const { return twips_.Width(window_); }
 
-int AboutBoxView::HeightTwips() const {
-  RECT r{};
-  GetWindowRect(window_, &r);
-  return static_cast<int>(std::lround((r.bottom - r.top) * screen_.TwipsPerPixelY()));
-}
+int AboutBoxView::HeightTwips() const { return twips_.Height(window_); }
 
-void AboutBoxView::MoveTwips(int left, int top) {
-  SetWindowPos(window_, nullptr, Px(left), Py(top), 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
+void AboutBoxView::MoveTwips(int left, int top) { twips_.Move(window_, left, top); }
 
 LRESULT CALLBACK AboutBoxView::WindowProc(HWND window, UINT message, WPARAM wParam,
                                           LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* view = reinterpret_cast<AboutBoxView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  auto* view = ViewOfWindow<AboutBoxView>(window, message, lParam);
   if (message == WM_DESTROY && view && view->window_ == window) {
     // Destroyed from outside (the program ends with its main window): the modal loop ends.
     view->window_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include "platform/about_view.h"
 #include "win32/user_adapter.h"
+#include "win32/twips.h"
 
 namespace hidaway::win32 {
 
@@ -60,8 +61,8 @@ class AboutBoxView : public AboutView {
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void Command(int id, int code);
   void ApplyTimer(int id, const AboutTimer& wanted, AboutTimer& running);
-  int Px(int twips) const;
-  int Py(int twips) const;
+  int Px(int twips) const { return twips_.Px(twips); }
+  int Py(int twips) const { return twips_.Py(twips); }
   HWND Add(const char* cls, const wchar_t* text, DWORD style, int id, int left, int top, int width,
            int height, HFONT font);
   void MakeFonts();
@@ -69,6 +70,7 @@ class AboutBoxView : public AboutView {
 
   HINSTANCE instance_;
   const WindowsScreen& screen_;
+  Twips twips_{screen_};
   HWND owner_ = nullptr;
   HWND window_ = nullptr;
   AboutEvents* events_ = nullptr;

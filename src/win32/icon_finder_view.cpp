@@ -74,14 +74,6 @@ IconFinderWindow::~IconFinderWindow() {
   if (fitted_) DeleteObject(fitted_);
 }
 
-int IconFinderWindow::Px(int twips) const {
-  return static_cast<int>(std::lround(twips / screen_.TwipsPerPixelX()));
-}
-
-int IconFinderWindow::Py(int twips) const {
-  return static_cast<int>(std::lround(twips / screen_.TwipsPerPixelY()));
-}
-
 HWND IconFinderWindow::AddControl(const char* cls, const char* text, DWORD style, int id, int left,
                                   int top, int width, int height) {
   HWND control = CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, Px(left), Py(top),
@@ -334,29 +326,15 @@ std::optional<std::string> IconFinderWindow::AskIconSavePath(const std::string& 
   return std::string(file.data());
 }
 
-int IconFinderWindow::WidthTwips() const {
-  RECT r{};
-  GetWindowRect(window_, &r);
-  return static_cast<int>(std::lround((r.right - r.left) * screen_.TwipsPerPixelX()));
-}
+int IconFinderWindow::WidthTwips() const { return twips_.Width(window_); }
 
-int IconFinderWindow::HeightTwips() const {
-  RECT r{};
-  GetWindowRect(window_, &r);
-  return static_cast<int>(std::lround((r.bottom - r.top) * screen_.TwipsPerPixelY()));
-}
+int IconFinderWindow::HeightTwips() const { return twips_.Height(window_); }
 
-void IconFinderWindow::MoveTwips(int left, int top) {
-  SetWindowPos(window_, nullptr, Px(left), Py(top), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
+void IconFinderWindow::MoveTwips(int left, int top) { twips_.Move(window_, left, top); }
 
 LRESULT CALLBACK IconFinderWindow::WindowProc(HWND window, UINT message, WPARAM wParam,
                                               LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* view = reinterpret_cast<IconFinderWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  auto* view = ViewOfWindow<IconFinderWindow>(window, message, lParam);
   if (view == nullptr || view->window_ != window || view->events_ == nullptr)
     return DefWindowProcA(window, message, wParam, lParam);
   return view->Handle(message, wParam, lParam);

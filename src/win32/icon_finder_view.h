@@ -4,6 +4,7 @@
 #include "platform/icon_finder_view.h"
 #include "platform/screen.h"
 #include "win32/dialog_keys.h"
+#include "win32/twips.h"
 
 namespace hidaway::win32 {
 
@@ -58,14 +59,15 @@ class IconFinderWindow : public IconFinderView {
   void DrawPreview(const DRAWITEMSTRUCT& item);
   // Handles a key of the modal loop; true when it was the browser's own.
   bool Key(const MSG& msg);
-  int Px(int twips) const;
-  int Py(int twips) const;
+  int Px(int twips) const { return twips_.Px(twips); }
+  int Py(int twips) const { return twips_.Py(twips); }
   HWND AddControl(const char* cls, const char* text, DWORD style, int id, int left, int top,
                   int width, int height);
   HWND Item(int id) const { return GetDlgItem(window_, id); }
 
   HINSTANCE instance_;
   const Screen& screen_;
+  Twips twips_{screen_};
   HWND owner_ = nullptr;
   HWND modalOwner_ = nullptr;
   HWND window_ = nullptr;

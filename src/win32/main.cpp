@@ -6,20 +6,8 @@
 #include <cstdlib>
 
 #include "app/hidaway.h"
-#include "win32/about_box.h"
-#include "win32/desktop_adapter.h"
 #include "win32/exception_boundary.h"
-#include "win32/file_system_adapter.h"
-#include "win32/icon_files_adapter.h"
-#include "win32/icon_finder_view.h"
-#include "win32/main_window.h"
-#include "win32/new_edit_dialog.h"
-#include "win32/options_dialog.h"
-#include "win32/registry_adapter.h"
-#include "win32/shell_adapter.h"
-#include "win32/system_adapters.h"
-#include "win32/tray_menu_view.h"
-#include "win32/user_adapter.h"
+#include "win32/windows_ports.h"
 
 using namespace hidaway;
 using namespace hidaway::win32;
@@ -43,41 +31,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
   InitCommonControlsEx(&controls);
 
-  ShellNotificationArea shell;
-  WindowsScreen screen;
-  WindowsUser user;
-  WindowTimer timer(kWatchTimerId, 2000);
-  WindowsClock clock;
-  WindowsDesktop desktop;
-  WindowsRegistry registry;
-  WindowsIconFiles icons(instance);
-
-  MainWindowView::RegisterClasses(instance);
-  MainWindowView window(instance, screen);
-  if (!window.Create()) return 1;
-  user.SetOwner(window.Handle());
-  RunningProgramFile program;
-  UserLocale locale;
-  OptionsDialogView options(instance, screen);
-  options.SetOwner(window.Handle());
-  ShellDocuments documents;
-  documents.SetOwner(window.Handle());
-  NewEditDialogView newEdit(instance, screen);
-  newEdit.SetOwner(window.Handle());
-  WindowsSystemFolders folders;
-  AboutBoxView about(instance, screen);
-  about.SetOwner(window.Handle());
-  ClockSeededRandom random;
-  timer.Attach(window.Handle());
-  WindowsTrayMenus trayMenus;
-  trayMenus.SetOwner(window.Handle());
-  WindowsFileSystem files;
-  IconFinderWindow iconFinder(instance, screen);
-  iconFinder.SetOwner(window.Handle());
-
-  Hidaway controller(Ports{shell, screen, user, timer, clock, desktop, registry, icons, window,
-                               program, locale, options, trayMenus, documents, newEdit, folders,
-                               files, iconFinder, about, random});
+  WindowsPorts parts(instance);
+  if (!parts.Create()) return 1;
+  Hidaway controller(parts.ports());
+  MainWindowView& window = parts.window;
   window.Attach(controller);
   SetFailureHandler([&controller](const std::string& what) { controller.Fatal(what); });
   Guarded([&] {

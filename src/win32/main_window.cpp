@@ -31,15 +31,6 @@ constexpr Place kOk{4275, 3120, 1120, 350};
 
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;  // fixed border, close box only
 
-// The view that created the window: handed over at creation and kept in the window.
-MainWindowView* ViewOf(HWND window, UINT message, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  return reinterpret_cast<MainWindowView*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-}
-
 // Whether the font the system picked for a request really is the face asked for.
 bool HasFace(HFONT font, const char* face) {
   char actual[LF_FACESIZE] = {};
@@ -76,6 +67,9 @@ MainWindowView::MainWindowView(HINSTANCE instance, const WindowsScreen& screen)
     : instance_(instance), screen_(screen) {}
 
 MainWindowView::~MainWindowView() {
+  // Destroying the window sends it messages of its own (deactivation, position changes); none of
+  // them may reach a controller, which may already be gone.
+  ending_ = true;
   if (window_ && IsWindow(window_)) DestroyWindow(window_);
   for (HICON icon : {notGot_, got_, notGotSmall_, gotSmall_})
     if (icon) DestroyIcon(icon);
@@ -100,14 +94,6 @@ void MainWindowView::RegisterClasses(HINSTANCE instance) {
   receiver.hInstance = instance;
   receiver.lpszClassName = kReceiverClass;
   RegisterClassExA(&receiver);
-}
-
-int MainWindowView::Px(int twips) const {
-  return static_cast<int>(std::lround(twips / screen_.TwipsPerPixelX()));
-}
-
-int MainWindowView::Py(int twips) const {
-  return static_cast<int>(std::lround(twips / screen_.TwipsPerPixelY()));
 }
 
 bool MainWindowView::Create() {
@@ -193,22 +179,11 @@ HWND MainWindowView::AddControl(const char* cls, const char* text, DWORD style, 
   return control;
 }
 
-int MainWindowView::WidthTwips() const {
-  RECT r{};
-  GetWindowRect(window_, &r);
-  return static_cast<int>(std::lround((r.right - r.left) * screen_.TwipsPerPixelX()));
-}
+int MainWindowView::WidthTwips() const { return twips_.Width(window_); }
 
-int MainWindowView::HeightTwips() const {
-  RECT r{};
-  GetWindowRect(window_, &r);
-  return static_cast<int>(std::lround((r.bottom - r.top) * screen_.TwipsPerPixelY()));
-}
+int MainWindowView::HeightTwips() const { return twips_.Height(window_); }
 
-void MainWindowView::MoveTwips(int left, int top) {
-  SetWindowPos(window_, nullptr, Px(left), Py(top), 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
+void MainWindowView::MoveTwips(int left, int top) { twips_.Move(window_, left, top); }
 
 void MainWindowView::Render(const MainWindowModel& model) {
   HWND list = GetDlgItem(window_, kIdApplicationsList);
@@ -317,7 +292,7 @@ void MainWindowView::EndProgram() {
 
 LRESULT CALLBACK MainWindowView::WindowProc(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam) {
-  MainWindowView* view = ViewOf(window, message, lParam);
+  MainWindowView* view = ViewOfWindow<MainWindowView>(window, message, lParam);
   if (view == nullptr || view->controller_ == nullptr || view->ending_ ||
       view->controller_->Ending())
     return DefWindowProcA(window, message, wParam, lParam);
@@ -326,7 +301,7 @@ LRESULT CALLBACK MainWindowView::WindowProc(HWND window, UINT message, WPARAM wP
 
 LRESULT CALLBACK MainWindowView::ReceiverProc(HWND window, UINT message, WPARAM wParam,
                                               LPARAM lParam) {
-  MainWindowView* view = ViewOf(window, message, lParam);
+  MainWindowView* view = ViewOfWindow<MainWindowView>(window, message, lParam);
   if (message == WM_MOUSEMOVE && view && view->controller_ && !view->ending_ &&
       !view->controller_->Ending()) {
     // The shell delivers the icon's mouse message in the low word, where a mouse move

@@ -8,6 +8,7 @@
 #include "tray/tray_menus.h"
 #include "win32/dialog_keys.h"
 #include "win32/user_adapter.h"
+#include "win32/twips.h"
 
 namespace hidaway::win32 {
 
@@ -58,6 +59,8 @@ class MainWindowView : public MainWindow {
   // Creates the (invisible) window with its controls, menus and the own icon's receiver.
   bool Create();
   void Attach(Hidaway& controller) { controller_ = &controller; }
+  // From here on the window answers nothing itself: for a controller about to go before it.
+  void Detach() { controller_ = nullptr; }
   HWND Handle() const { return window_; }
   // The main window's keyboard, for the message loop: menu shortcuts, then the keys of a
   // dialog. True when the message has been dealt with.
@@ -87,13 +90,14 @@ class MainWindowView : public MainWindow {
   void Command(int id, int code);
   void DrawSlaveImage(const DRAWITEMSTRUCT& item) const;
   void ReceiverMouse(HWND receiver, int x);
-  int Px(int twips) const;
-  int Py(int twips) const;
+  int Px(int twips) const { return twips_.Px(twips); }
+  int Py(int twips) const { return twips_.Py(twips); }
   HWND AddControl(const char* cls, const char* text, DWORD style, int id, int left, int top,
                   int width, int height);
 
   HINSTANCE instance_;
   const WindowsScreen& screen_;
+  Twips twips_{screen_};
   Hidaway* controller_ = nullptr;
   HWND window_ = nullptr;
   HWND ownReceiver_ = nullptr;

@@ -58,14 +58,6 @@ NewEditDialogView::NewEditDialogView(HINSTANCE instance, const Screen& screen)
 
 NewEditDialogView::~NewEditDialogView() { Destroy(); }
 
-int NewEditDialogView::Px(int twips) const {
-  return static_cast<int>(std::lround(twips / screen_.TwipsPerPixelX()));
-}
-
-int NewEditDialogView::Py(int twips) const {
-  return static_cast<int>(std::lround(twips / screen_.TwipsPerPixelY()));
-}
-
 HWND NewEditDialogView::AddControl(const char* cls, const char* text, DWORD style, int id,
                                    int left, int top, int width, int height) {
   HWND control = CreateWindowExA(cls[0] == 'E' ? WS_EX_CLIENTEDGE : 0, cls, text,
@@ -175,30 +167,15 @@ void NewEditDialogView::FocusIcon() {
   if (window_) focus_.Focus(window_, GetDlgItem(window_, kIdNeIcon));
 }
 
-int NewEditDialogView::WidthTwips() const {
-  RECT r{};
-  GetWindowRect(window_, &r);
-  return static_cast<int>(std::lround((r.right - r.left) * screen_.TwipsPerPixelX()));
-}
+int NewEditDialogView::WidthTwips() const { return twips_.Width(window_); }
 
-int NewEditDialogView::HeightTwips() const {
-  RECT r{};
-  GetWindowRect(window_, &r);
-  return static_cast<int>(std::lround((r.bottom - r.top) * screen_.TwipsPerPixelY()));
-}
+int NewEditDialogView::HeightTwips() const { return twips_.Height(window_); }
 
-void NewEditDialogView::MoveTwips(int left, int top) {
-  SetWindowPos(window_, nullptr, Px(left), Py(top), 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
+void NewEditDialogView::MoveTwips(int left, int top) { twips_.Move(window_, left, top); }
 
 LRESULT CALLBACK NewEditDialogView::WindowProc(HWND window, UINT message, WPARAM wParam,
                                                LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* view = reinterpret_cast<NewEditDialogView*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  auto* view = ViewOfWindow<NewEditDialogView>(window, message, lParam);
   if (view == nullptr || view->window_ != window || view->events_ == nullptr)
     return DefWindowProcA(window, message, wParam, lParam);
   return view->Handle(message, wParam, lParam);

@@ -4,6 +4,7 @@
 #include "platform/new_edit_view.h"
 #include "platform/screen.h"
 #include "win32/dialog_keys.h"
+#include "win32/twips.h"
 
 namespace hidaway::win32 {
 
@@ -54,13 +55,14 @@ class NewEditDialogView : public NewEditView {
   void Command(int id, int code);
   void Enter();
   void DrawPreview(const DRAWITEMSTRUCT& item) const;
-  int Px(int twips) const;
-  int Py(int twips) const;
+  int Px(int twips) const { return twips_.Px(twips); }
+  int Py(int twips) const { return twips_.Py(twips); }
   HWND AddControl(const char* cls, const char* text, DWORD style, int id, int left, int top,
                   int width, int height);
 
   HINSTANCE instance_;
   const Screen& screen_;
+  Twips twips_{screen_};
   HWND owner_ = nullptr;
   HWND window_ = nullptr;
   HICON icon_ = nullptr;

@@ -42,14 +42,6 @@ OptionsDialogView::OptionsDialogView(HINSTANCE instance, const Screen& screen)
 
 OptionsDialogView::~OptionsDialogView() { Destroy(); }
 
-int OptionsDialogView::Px(int twips) const {
-  return static_cast<int>(std::lround(twips / screen_.TwipsPerPixelX()));
-}
-
-int OptionsDialogView::Py(int twips) const {
-  return static_cast<int>(std::lround(twips / screen_.TwipsPerPixelY()));
-}
-
 HWND OptionsDialogView::AddControl(const char* cls, const char* text, DWORD style, int id,
                                    int left, int top, int width, int height) {
   HWND control = CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, Px(left), Py(top),
@@ -148,30 +140,15 @@ void OptionsDialogView::FocusTimeScroll() {
   if (window_) focus_.Focus(window_, GetDlgItem(window_, kIdTimeScroll));
 }
 
-int OptionsDialogView::WidthTwips() const {
-  RECT r{};
-  GetWindowRect(window_, &r);
-  return static_cast<int>(std::lround((r.right - r.left) * screen_.TwipsPerPixelX()));
-}
+int OptionsDialogView::WidthTwips() const { return twips_.Width(window_); }
 
-int OptionsDialogView::HeightTwips() const {
-  RECT r{};
-  GetWindowRect(window_, &r);
-  return static_cast<int>(std::lround((r.bottom - r.top) * screen_.TwipsPerPixelY()));
-}
+int OptionsDialogView::HeightTwips() const { return twips_.Height(window_); }
 
-void OptionsDialogView::MoveTwips(int left, int top) {
-  SetWindowPos(window_, nullptr, Px(left), Py(top), 0, 0,
-               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
+void OptionsDialogView::MoveTwips(int left, int top) { twips_.Move(window_, left, top); }
 
 LRESULT CALLBACK OptionsDialogView::WindowProc(HWND window, UINT message, WPARAM wParam,
                                                LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* view = reinterpret_cast<OptionsDialogView*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  auto* view = ViewOfWindow<OptionsDialogView>(window, message, lParam);
   if (view == nullptr || view->window_ != window || view->events_ == nullptr)
     return DefWindowProcA(window, message, wParam, lParam);
   return Guarded([&] { return view->Handle(message, wParam, lParam); });

@@ -4,6 +4,7 @@
 #include "platform/options_view.h"
 #include "platform/screen.h"
 #include "win32/dialog_keys.h"
+#include "win32/twips.h"
 
 namespace hidaway::win32 {
 
@@ -45,13 +46,14 @@ class OptionsDialogView : public OptionsView {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void Scrolled(int code, int thumb);
-  int Px(int twips) const;
-  int Py(int twips) const;
+  int Px(int twips) const { return twips_.Px(twips); }
+  int Py(int twips) const { return twips_.Py(twips); }
   HWND AddControl(const char* cls, const char* text, DWORD style, int id, int left, int top,
                   int width, int height);
 
   HINSTANCE instance_;
   const Screen& screen_;
+  Twips twips_{screen_};
   HWND owner_ = nullptr;
   HWND window_ = nullptr;
   HICON icon_ = nullptr;

@@ -769,65 +769,26 @@ std::vector<COLORREF> ScreenPixels(const RECT& rect) {
   return colours;
 }
 
-void SaveScreenshot(const std::string& name) {
+void Screenshot(const std::string& name, HWND shown) {
   char dir[MAX_PATH] = {};
-  if (GetEnvironmentVariableA("HIDAWAY_SCREENSHOT_DIR", dir, MAX_PATH) == 0) return;
+  const DWORD n = GetEnvironmentVariableA("HIDAWAY_SCREENSHOT_DIR", dir, MAX_PATH);
+  if (n == 0 || n >= MAX_PATH) return;
+  if (shown) {
+    RedrawWindow(shown, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    WaitForIdle(shown);
+  }
   // The X server's own picture of the screen is what a person sees; a copy taken through the
   // window system here can miss what the windows have not yet handed to it. So this asks the
-  // person's helper outside Wine for one and waits for it, a bounded time. The helper takes the
-  // picture for each NAME.request file that appears and then deletes the file, e.g.
-  //   while :; do for r in "$DIR"/*.request; do [ -e "$r" ] &&
-  //     import -window root "${r%.request}.png" && rm "$r"; done; sleep 0.2; done
+  // helper outside Wine (cmake/wine-run.sh runs one when the variable is set) for one and waits
+  // for it, a bounded time: it takes the picture for each NAME.request file that appears and
+  // then deletes the file.
   const std::string request = ToWindowsPath(dir) + "\\" + name + ".request";
   HANDLE file = CreateFileA(request.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return;
   CloseHandle(file);
   WaitUntil([&] { return GetFileAttributesA(request.c_str()) == INVALID_FILE_ATTRIBUTES; },
             Millis(15000));
-}
-
-// With HIDAWAY_E2E_SHOTS naming a folder, the screen as the user sees it goes into NAME.bmp
-// there, for a person to look at.
-void Screenshot(const std::string& name, HWND shown) {
-  char folder[MAX_PATH] = {};
-  const DWORD n = GetEnvironmentVariableA("HIDAWAY_E2E_SHOTS", folder, MAX_PATH);
-  if (n == 0 || n >= MAX_PATH) return;
-  RedrawWindow(shown, nullptr, nullptr,
-               RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  WaitForIdle(shown);
-  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
-  SelectObject(memory, old);
-  BITMAPINFOHEADER info{};
-  info.biSize = sizeof info;
-  info.biWidth = width;
-  info.biHeight = height;
-  info.biPlanes = 1;
-  info.biBitCount = 24;
-  info.biCompression = BI_RGB;
-  const DWORD stride = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
-  std::string pixels(stride * static_cast<DWORD>(height), '\0');
-  GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(),
-            reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  BITMAPFILEHEADER file{};
-  file.bfType = 0x4D42;
-  file.bfOffBits = sizeof file + sizeof info;
-  file.bfSize = file.bfOffBits + static_cast<DWORD>(pixels.size());
-  const std::string path = std::string(folder) + "\\" + name + ".bmp";
-  HANDLE out = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  if (out == INVALID_HANDLE_VALUE) return;
-  DWORD written = 0;
-  WriteFile(out, &file, sizeof file, &written, nullptr);
-  WriteFile(out, &info, sizeof info, &written, nullptr);
-  WriteFile(out, pixels.data(), static_cast<DWORD>(pixels.size()), &written, nullptr);
-  CloseHandle(out);
 }
 
 HWND WaitForAboutBox(DWORD process, Millis timeout) {
@@ -841,5 +802,24 @@ HWND WaitForAboutBox(DWORD process, Millis timeout) {
   return box != nullptr && IsWindowVisible(box) ? box : nullptr;
 }
 
-}  // namespace e2e
+std::vector<HWND> TargetWindows(const Process& target, std::size_t expected) {
+  std::vector<HWND> windows;
+  WaitUntil([&] {
+    windows.clear();
+    for (HWND w : TopLevelWindows(target.Id()))
+      if (ClassNameOf(w) == kTargetClass) windows.push_back(w);
+    return windows.size() == expected;
+  });
+  // Z order puts the newest first.
+  return std::vector<HWND>(windows.rbegin(), windows.rend());
+}
 
+std::string Shell32Icon(int index) {
+  char folder[MAX_PATH] = {};
+  GetSystemDirectoryA(folder, MAX_PATH);
+  char digits[8];
+  wsprintfA(digits, "%03d:", index);
+  return std::string(digits) + folder + "\\shell32.dll";
+}
+
+}  // namespace e2e

@@ -71,6 +71,18 @@ class Process {
   DWORD id_ = 0;
 };
 
+// The class of target_window.exe's windows.
+inline constexpr const char* kTargetClass = "HidawayTargetWindow";
+// The windows of a target_window.exe process, oldest first, once it has `expected` of them
+// (what it has after the wait otherwise).
+std::vector<HWND> TargetWindows(const Process& target, std::size_t expected);
+// An icon specification of shell32.dll in the system folder: "NNN:<path>".
+std::string Shell32Icon(int index);
+// A window's state as a user sees it.
+inline bool HiddenAndMinimised(HWND w) { return IsWindow(w) && !IsWindowVisible(w) && IsIconic(w); }
+inline bool ShownAndMinimised(HWND w) { return IsWindow(w) && IsWindowVisible(w) && IsIconic(w); }
+inline bool ShownAndRestored(HWND w) { return IsWindow(w) && IsWindowVisible(w) && !IsIconic(w); }
+
 // ------------------------------------------------------------------------------------------------
 // Windows
 
@@ -244,9 +256,6 @@ inline constexpr int kSeeGo = 227;
 inline constexpr const char* kAboutCaption = "About Hidaway";
 // The About box of the process, once it is shown; null when none comes in time.
 HWND WaitForAboutBox(DWORD process, Millis timeout = kTimeout);
-// With HIDAWAY_E2E_SHOTS naming a folder, the screen as the user sees it goes into NAME.bmp
-// there, for a person to look at; `shown` is redrawn first.
-void Screenshot(const std::string& name, HWND shown);
 
 struct StartOptions {
   // How to answer the first-start question about starting with Windows, if it comes.
@@ -312,8 +321,9 @@ class Scenario : public ::testing::Test {
 // The colours of the screen's pixels in `rect` (screen coordinates), row by row, as a user sees
 // them.
 std::vector<COLORREF> ScreenPixels(const RECT& rect);
-// With $HIDAWAY_SCREENSHOT_DIR set, asks for a picture of the whole screen named `name` for a
-// person to look at, and waits until a helper outside Wine has taken it; does nothing otherwise.
-void SaveScreenshot(const std::string& name);
+// With $HIDAWAY_SCREENSHOT_DIR set, asks for a picture of the whole screen, NAME.png in that
+// folder, for a person to look at, and waits until the helper outside Wine has taken it; does
+// nothing otherwise. `shown`, if given, is redrawn first.
+void Screenshot(const std::string& name, HWND shown = nullptr);
 
 }  // namespace e2e

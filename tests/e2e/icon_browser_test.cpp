@@ -210,7 +210,7 @@ TEST_F(IconBrowser, ATypedLibraryIsCountedSteppedThroughSelectedShownAndStored) 
   EXPECT_EQ(browser.Name(), "shell32.dll");
   EXPECT_STRCASEEQ(browser.Folder().c_str(), LastStep(SystemFolder()).c_str());
   EXPECT_TRUE(Shows(browser.Control(kPicture), shell32, 0));
-  SaveScreenshot("icon_browser_shell32");
+  Screenshot("icon_browser_shell32");
 
   // Two steps right: the caption and the preview follow.
   browser.StepRight();
@@ -277,7 +277,7 @@ TEST_F(IconBrowser, TypedFoldersNamesThatAreNoFilesAndPlacesThatAreGone) {
   ASSERT_TRUE(ClickControl(browser.Control(kParent)));
   EXPECT_TRUE(WaitUntil([&] { return browser.Name().empty(); }));
   EXPECT_EQ(browser.Folder(), "C:\\");
-  SaveScreenshot("icon_browser_root");
+  Screenshot("icon_browser_root");
 }
 
 TEST_F(IconBrowser, TheCloseBoxActsAsCancelAndTheNextBrowseStartsFromTheTitleDialog) {

@@ -13,16 +13,7 @@
 namespace e2e {
 namespace {
 
-constexpr const char* kTargetClass = "HidawayTargetWindow";
 constexpr const char* kLedgerKey = "Software\\Orlanby\\Hidaway\\Hidden";
-
-std::string Shell32Icon(int index) {
-  char folder[MAX_PATH] = {};
-  GetSystemDirectoryA(folder, MAX_PATH);
-  char digits[8];
-  wsprintfA(digits, "%03d:", index);
-  return std::string(digits) + folder + "\\shell32.dll";
-}
 
 // Stored as the program stores its own texts: no terminator.
 bool Put(const std::string& key, const std::string& name, const std::string& text) {
@@ -42,20 +33,6 @@ void Register(const std::vector<std::pair<std::string, std::string>>& titles,
   }
 }
 
-// The windows of a target program, in the order it made them.
-std::vector<HWND> TargetWindows(const Process& target, std::size_t expected) {
-  std::vector<HWND> windows;
-  WaitUntil([&] {
-    windows.clear();
-    for (HWND w : TopLevelWindows(target.Id()))
-      if (ClassNameOf(w) == kTargetClass) windows.push_back(w);
-    return windows.size() == expected;
-  });
-  return std::vector<HWND>(windows.rbegin(), windows.rend());
-}
-
-bool HiddenAndMinimised(HWND w) { return IsWindow(w) && !IsWindowVisible(w) && IsIconic(w); }
-bool ShownAndMinimised(HWND w) { return IsWindow(w) && IsWindowVisible(w) && IsIconic(w); }
 
 // The ledger's values: name -> data.
 std::map<std::string, std::string> StoredLedger() {

@@ -14,7 +14,6 @@ namespace {
 
 constexpr const char* kOptionsClass = "HidawayOptions";
 constexpr int kChkAuto = 101, kRTime = 102, kTimeScroll = 103, kCmdOk = 104, kCmdCancel = IDCANCEL;
-constexpr const char* kTargetClass = "HidawayTargetWindow";
 
 // Stores the bytes exactly, and checks that the registry holds just those.
 bool PutRaw(const std::string& name, DWORD type, const std::string& bytes) {

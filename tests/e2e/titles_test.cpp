@@ -13,7 +13,6 @@ namespace e2e {
 namespace {
 
 constexpr const char* kNewEditClass = "HidawayNewEdit";
-constexpr const char* kTargetClass = "HidawayTargetWindow";
 // Controls of the title dialog.
 constexpr int kTxtTitle = 202, kPreview = 204, kTxtIcon = 206, kCmdBrowse = 207, kCmdOk = 208,
               kCmdCancel = IDCANCEL;
@@ -235,7 +234,7 @@ TEST_F(Titles, ANewTitleFromAnEmptyStartIsListedWatchedAndStored) {
   EXPECT_TRUE(IsCentredOnScreen(dialog));
   EXPECT_EQ(FocusOf(dialog), GetDlgItem(dialog, kTxtTitle));
   Type(dialog, kTxtTitle, "E2E Editor");
-  SaveScreenshot("title_dialog_new");
+  Screenshot("title_dialog_new");
   ASSERT_TRUE(ClickControl(GetDlgItem(dialog, kCmdOk)));
   ASSERT_TRUE(Closed(dialog));
 
@@ -247,7 +246,7 @@ TEST_F(Titles, ANewTitleFromAnEmptyStartIsListedWatchedAndStored) {
   EXPECT_TRUE(Enabled(app, ids::kRemove));
   EXPECT_FALSE(Enabled(app, ids::kUp));
   EXPECT_FALSE(Enabled(app, ids::kDown));
-  SaveScreenshot("main_window_one_title");
+  Screenshot("main_window_one_title");
 
   // The watch takes it from its next tick.
   Process target = Process::Start(TargetWindowExePath(), "--minimised \"Untitled - E2E Editor\"");
@@ -281,7 +280,7 @@ TEST_F(Titles, OkWithAnEmptyTitleIsRefusedAndTheDialogStaysWithTheFocusInTheTitl
   EXPECT_EQ(box->text, kMustEnterTitle);
   EXPECT_TRUE(HasButton(box->window, IDOK));
   EXPECT_EQ(GetWindow(box->window, GW_OWNER), dialog) << "the message belongs to the dialog";
-  SaveScreenshot("title_dialog_empty_title");
+  Screenshot("title_dialog_empty_title");
   ASSERT_TRUE(ClickButton(box->window, IDOK));
   EXPECT_TRUE(WaitUntil([&] { return FocusOf(dialog) == GetDlgItem(dialog, kTxtTitle); }));
   EXPECT_TRUE(IsWindowVisible(dialog));
@@ -357,7 +356,7 @@ TEST_F(Titles, RemoveAsksWithNoAsDefaultAndTakesTheIconWithTheTitle) {
   ASSERT_TRUE(box.has_value());
   EXPECT_EQ(box->text, kRemoveQuestion);
   EXPECT_EQ(DefaultButton(box->window), IDNO);
-  SaveScreenshot("remove_question");
+  Screenshot("remove_question");
   ASSERT_TRUE(ClickButton(box->window, IDNO));
   EXPECT_EQ(ListItems(list), (std::vector<std::string>{"E2E One", "E2E Two"}));
 
@@ -424,7 +423,7 @@ TEST_F(Titles, TheIconBoxShowsTheFirstIconOfATypedFileOnEnterAndAClearedBoxStore
   Press(VK_RETURN);
   EXPECT_TRUE(PreviewShows(preview, shell32, COLOR_BTNFACE));
   EXPECT_TRUE(IsWindowVisible(dialog)) << "Enter in the icon box does not close the dialog";
-  SaveScreenshot("title_dialog_icon");
+  Screenshot("title_dialog_icon");
 
   // A file without icons: an empty preview.
   const std::string noIcons = SystemFile("..\\win.ini");
@@ -469,7 +468,7 @@ TEST_F(Titles, EveryControlOfTheMainWindowTheOptionsAndTheTitleDialogIsInsideIts
     return options != nullptr && IsWindowVisible(options);
   }));
   EXPECT_TRUE(ControlsInsideClientArea(options));
-  SaveScreenshot("options_dialog");
+  Screenshot("options_dialog");
   PostMessageA(options, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
   ASSERT_TRUE(Closed(options));
 

@@ -12,15 +12,6 @@
 namespace e2e {
 namespace {
 
-constexpr const char* kTargetClass = "HidawayTargetWindow";
-
-std::string Shell32Icon(int index) {
-  char folder[MAX_PATH] = {};
-  GetSystemDirectoryA(folder, MAX_PATH);
-  char digits[8];
-  wsprintfA(digits, "%03d:", index);
-  return std::string(digits) + folder + "\\shell32.dll";
-}
 
 // Registered titles (plain ASCII here) with their icons, and a short response time.
 void Register(const std::vector<std::pair<std::string, std::string>>& titles,
@@ -36,29 +27,16 @@ void Register(const std::vector<std::pair<std::string, std::string>>& titles,
   }
 }
 
-// The windows of a target program, in the order it made them.
-std::vector<HWND> TargetWindows(const Process& target, std::size_t expected) {
-  std::vector<HWND> windows;
-  WaitUntil([&] {
-    windows.clear();
-    for (HWND w : TopLevelWindows(target.Id()))
-      if (ClassNameOf(w) == kTargetClass) windows.push_back(w);
-    return windows.size() == expected;
-  });
-  return std::vector<HWND>(windows.rbegin(), windows.rend());
-}
-
 HWND TargetWindow(const Process& target) {
   auto windows = TargetWindows(target, 1);
   return windows.size() == 1 ? windows[0] : nullptr;
 }
 
-bool HiddenAndMinimised(HWND w) { return IsWindow(w) && !IsWindowVisible(w) && IsIconic(w); }
-bool ShownAndMinimised(HWND w) { return IsWindow(w) && IsWindowVisible(w) && IsIconic(w); }
-bool ShownAndRestored(HWND w) {
+// Shown in its normal size: neither minimised nor maximised.
+bool ShownNormal(HWND w) {
   return IsWindow(w) && IsWindowVisible(w) && !IsIconic(w) && !IsZoomed(w);
 }
-bool ActiveAndRestored(HWND w) { return ShownAndRestored(w) && GetForegroundWindow() == w; }
+bool ActiveAndRestored(HWND w) { return ShownNormal(w) && GetForegroundWindow() == w; }
 
 // A target program's way of stopping to answer, and of being woken again.
 class TargetEvents {
@@ -326,7 +304,7 @@ TEST_F(TrayMenus, CloseOfAWindowThatAsksAndIsCancelledOrWhoseProgramHangsStillRe
   ASSERT_TRUE(ClickButton(question->window, IDNO));
   EXPECT_TRUE(WaitForTrayIconCount("Asks - Editor", 0));
   EXPECT_TRUE(WaitForIdle(app.MainWindow()));
-  EXPECT_TRUE(ShownAndRestored(asking));
+  EXPECT_TRUE(ShownNormal(asking));
 
   // The program stops answering when asked to close: Hidaway gives up on it, while it is still
   // stopped, releases its slot and goes on working. While Hidaway waits it still answers
@@ -450,7 +428,7 @@ TEST_F(TrayMenus, SuspendRefreshAboutAndExitFromThePopupDoWhatTheMainMenuDoes) {
   ASSERT_TRUE(ClickButton(box->window, IDYES));
   EXPECT_TRUE(app.process().WaitForExit());
   EXPECT_TRUE(WaitUntil([&] { return ShownAndMinimised(windows[0]); }));
-  EXPECT_TRUE(ShownAndRestored(windows[1]));
+  EXPECT_TRUE(ShownNormal(windows[1]));
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ class FakeMainWindow : public MainWindow {
   void HideToTray() override { visible = false, listed = false; }
   bool Visible() const override { return visible; }
   void FocusTitles() override { ++focusCalls; }
-  void SetIcon(AppPicture p) override { picture = p; }
+  void SetIcon(AppPicture p) override { picture = p, ++pictureChanges; }
   IconHandle PictureIcon(AppPicture p) const override {
     return p == AppPicture::kGot ? kGotIcon : kNotGotIcon;
   }
@@ -33,6 +33,7 @@ class FakeMainWindow : public MainWindow {
   int width = 5505, height = 3555, left = 0, top = 0;
   MainWindowModel model;
   int renders = 0;
+  int pictureChanges = 0;
   bool visible = false, listed = false, ended = false;
   int focusCalls = 0;
   AppPicture picture = AppPicture::kNotGot;

@@ -39,6 +39,37 @@ TEST_F(WatchCycleTest, HidesAMatchingMinimisedWindowWithItsTitlesIconAndItsTitle
   EXPECT_TRUE(fake.timer.enabled);
 }
 
+TEST_F(WatchCycleTest, TheOwnIconChangesPictureOnceForManyHiddenWindowsAndBackWhenTheLastGoes) {
+  Register({{"editor", "004:" + std::string(kShell32)}});
+  std::vector<WindowHandle> editors;
+  for (const char* title : {"One - Editor", "Two - Editor", "Three - Editor"})
+    editors.push_back(fake.desktop.Add(title, true));
+  // The window's picture and the own tray icon change together, once per change of picture.
+  auto ownModifies = [&] { return fake.window.pictureChanges; };
+  const int before = ownModifies();
+
+  app.Timer1_Timer();
+  EXPECT_EQ(app.ActivationEntries().size(), 3u);
+  EXPECT_EQ(ownModifies() - before, 1) << "one change of picture, not one per window";
+  EXPECT_EQ(app.OwnTrayIcon().Record().icon, FakeMainWindow::kGotIcon);
+
+  // A fourth window later: the picture already shows windows in the tray.
+  const WindowHandle four = fake.desktop.Add("Four - Editor", true);
+  app.Timer1_Timer();
+  EXPECT_EQ(ownModifies() - before, 1);
+
+  // The last one to go brings the empty tray back, and the next hide the full one.
+  for (WindowHandle w : editors) fake.desktop[w].minimised = false;
+  fake.desktop[four].minimised = false;
+  app.Timer1_Timer();
+  EXPECT_EQ(app.Picture(), AppPicture::kNotGot);
+  EXPECT_EQ(app.OwnTrayIcon().Record().icon, FakeMainWindow::kNotGotIcon);
+  fake.desktop[editors[0]].minimised = true;
+  app.Timer1_Timer();
+  EXPECT_EQ(app.OwnTrayIcon().Record().icon, FakeMainWindow::kGotIcon);
+  EXPECT_EQ(fake.window.picture, AppPicture::kGot);
+}
+
 TEST_F(WatchCycleTest, ReleasesAHiddenWindowThatWasRestoredClosedOrNoLongerMatches) {
   struct Case {
     const char* what;

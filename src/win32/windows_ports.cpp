@@ -1,0 +1,26 @@
+#include "win32/windows_ports.h"
+
+namespace hidaway::win32 {
+
+bool WindowsPorts::Create() {
+  MainWindowView::RegisterClasses(instance_);
+  if (!window.Create()) return false;
+  const HWND owner = window.Handle();
+  user.SetOwner(owner);
+  options.SetOwner(owner);
+  documents.SetOwner(owner);
+  newEdit.SetOwner(owner);
+  about.SetOwner(owner);
+  timer.Attach(owner);
+  trayMenus.SetOwner(owner);
+  iconFinder.SetOwner(owner);
+  return true;
+}
+
+Ports WindowsPorts::ports() {
+  return Ports{shell,   screen,    user,      timer,     clock,   desktop, registry,
+               icons,   window,    program,   locale,    options, trayMenus, documents,
+               newEdit, folders,   files,     iconFinder, about,  random};
+}
+
+}  // namespace hidaway::win32
