@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -125,9 +126,16 @@ class Crowd {
       return false;
     block_ = static_cast<const crowd::Block*>(
         MapViewOfFile(mapping_, FILE_MAP_READ, 0, 0, crowd::BlockSize(count_)));
-    return block_ != nullptr &&
-           e2e::WaitUntil([&] { return block_->made == count_ || !process_.Running(); }, timeout) &&
-           block_->made == count_;
+    if (block_ == nullptr) return false;
+    // Many crowds at once make their windows slowly, and more slowly the more windows there are
+    // (5,000 take minutes): a crowd fails only when it stops making windows for a whole timeout.
+    int made = -1;
+    while (block_->made != made) {
+      made = block_->made;
+      if (e2e::WaitUntil([&] { return block_->made == count_ || !process_.Running(); }, timeout))
+        break;
+    }
+    return block_->made == count_;
   }
   // Starts crowds of `count` windows in all, several at once (a window is made mostly by waiting
   // for the Wine server and the X server, so crowds make theirs side by side), and waits for them.
@@ -140,8 +148,18 @@ class Crowd {
       made.push_back(std::move(c));
     }
     for (auto& c : made)
-      if (!c->Ready()) return {};
+      if (!c->Ready()) {
+        c->Report();
+        return {};
+      }
     return made;
+  }
+  // Why a crowd is not ready: how far it got, and how it ended if it has.
+  void Report() const {
+    const int made = block_ ? block_->made : -1;
+    const std::optional<DWORD> code = process_.ExitCode();
+    Print("window_crowd.exe from %d: %d of %d windows made; %s %lu\n", first_, made, count_,
+          code ? "ended with code" : "still running", code ? static_cast<unsigned long>(*code) : 0ul);
   }
   ~Crowd() {
     process_.Terminate();
