@@ -2,6 +2,7 @@
 // program through the shell, the popups are the program's menu windows (class "#32768") driven
 // with the keys a user presses, and what an entry did is read from the windows it acted on.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <string>
 #include <utility>
@@ -152,6 +153,32 @@ Hidaway StartWatching() {
   return app;
 }
 
+// What the notification area and the program hold, for a failure message: the icons by their
+// tooltips, the program's receivers with whether the shell has an icon for each, and the icons
+// left once the shell has dropped those of windows that are gone.
+BOOL CALLBACK CollectReceiver(HWND child, LPARAM list) {
+  if (ClassNameOf(child) == "HidawayReceiver") reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+  return TRUE;
+}
+std::string DescribeTray(const Hidaway& app) {
+  std::string out = "icons:";
+  for (const TrayIconInfo& icon : TrayIcons()) out += " [" + icon.tooltip + "]";
+  std::vector<HWND> receivers;
+  EnumChildWindows(app.MainWindow(), CollectReceiver, reinterpret_cast<LPARAM>(&receivers));
+  out += "; receivers:";
+  for (HWND r : receivers) {
+    NOTIFYICONDATAA data{};
+    data.cbSize = NOTIFYICONDATAA_V1_SIZE;
+    data.hWnd = r;
+    data.uID = 1;
+    out += Shell_NotifyIconA(NIM_MODIFY, &data) ? " with-icon" : " without-icon";
+  }
+  SweepStaleTrayIcons();
+  out += "; after the sweep:";
+  for (const TrayIconInfo& icon : TrayIcons()) out += " [" + icon.tooltip + "]";
+  return out;
+}
+
 class TrayMenus : public Scenario {};
 
 TEST_F(TrayMenus, TheActivationPopupListsTheHiddenWindowsBelowASeparatorAndRestoresTheOneChosen) {
@@ -191,7 +218,7 @@ TEST_F(TrayMenus, TheActivationPopupListsTheHiddenWindowsBelowASeparatorAndResto
   Press(two, VK_RETURN);
   EXPECT_TRUE(WaitForNoMenu(app.Id()));
   EXPECT_TRUE(WaitUntil([&] { return ActiveAndRestored(a); })) << "visible, not minimised, active";
-  EXPECT_TRUE(WaitForTrayIconCount("A - Editor", 0));
+  EXPECT_TRUE(WaitForTrayIconCount("A - Editor", 0)) << DescribeTray(app);
   EXPECT_TRUE(HiddenAndMinimised(b));
 
   // One entry less; one entry more than nothing, and a separator.
