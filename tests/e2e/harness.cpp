@@ -822,4 +822,28 @@ std::string Shell32Icon(int index) {
   return std::string(digits) + folder + "\\shell32.dll";
 }
 
+HWND FocusOf(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
+  return info.hwndFocus;
+}
+
+void Key(WORD vk, bool up) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = vk;
+  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  SendInput(1, &input, sizeof input);
+}
+
+HWND WaitForTitleDialog(const Hidaway& app, const std::string& caption) {
+  HWND dialog = nullptr;
+  WaitUntil([&] {
+    dialog = FindTopLevelWindow(app.Id(), caption, kNewEditClass);
+    return dialog != nullptr && IsWindowVisible(dialog);
+  });
+  return dialog != nullptr && IsWindowVisible(dialog) ? dialog : nullptr;
+}
+
 }  // namespace e2e

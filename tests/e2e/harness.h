@@ -93,6 +93,10 @@ DWORD ProcessOf(HWND window);
 std::vector<HWND> TopLevelWindows(DWORD process, bool visibleOnly = false);
 // The top-level window of `process` with this title (and class, when given), or null.
 HWND FindTopLevelWindow(DWORD process, const std::string& title, const std::string& className = "");
+// The window that has the keyboard focus in `window`'s thread, or null.
+HWND FocusOf(HWND window);
+// A key pressed (`up` false) or released, as the user's keyboard sends it to the foreground window.
+void Key(WORD vk, bool up);
 // Hidaway's main window: class "HidawayMain", title "Hidaway", of that process; null if none.
 HWND FindMainWindow(DWORD process);
 // The descendant of `root` with this control id (frames may hold controls), or null.
@@ -302,6 +306,11 @@ class Hidaway {
   bool askedAutoLoad_ = false;
   std::optional<MessageBoxInfo> openBox_;
 };
+
+// The title dialog (class "HidawayNewEdit") of the program with this caption, once it is shown;
+// null when none comes in time.
+inline constexpr const char* kNewEditClass = "HidawayNewEdit";
+HWND WaitForTitleDialog(const Hidaway& app, const std::string& caption);
 
 // Starts hidaway.exe and takes it through start-up: waits for its main window, answers the
 // auto-load question as told (tolerant of it not coming), and returns once the program sits in its

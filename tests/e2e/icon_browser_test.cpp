@@ -12,7 +12,6 @@
 namespace e2e {
 namespace {
 
-constexpr const char* kNewEditClass = "HidawayNewEdit";
 constexpr int kTxtTitle = 202, kTitlePreview = 204, kTxtIcon = 206, kCmdBrowse = 207, kTitleOk = 208;
 constexpr const char* kFinderClass = "HidawayIconFinder";
 constexpr const char* kFinderCaption = "Applications Icon";
@@ -51,16 +50,6 @@ std::string ItemText(HWND list, LRESULT index, bool combo = false) {
   return text;
 }
 
-// The title dialog, once shown.
-HWND WaitForTitleDialog(const Hidaway& app, const std::string& caption) {
-  HWND dialog = nullptr;
-  WaitUntil([&] {
-    dialog = FindTopLevelWindow(app.Id(), caption, kNewEditClass);
-    return dialog != nullptr && IsWindowVisible(dialog);
-  });
-  return dialog != nullptr && IsWindowVisible(dialog) ? dialog : nullptr;
-}
-
 // The browser as a user sees it: its controls and what they show.
 struct Browser {
   HWND window = nullptr;
@@ -91,23 +80,7 @@ struct Browser {
   }
 };
 
-// Real key input, as the keyboard gives it to the window in front.
-void Key(WORD vk, bool up) {
-  INPUT input{};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = vk;
-  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-  SendInput(1, &input, sizeof input);
-}
 void AltAnd(WORD vk) { Key(VK_MENU, false), Key(vk, false), Key(vk, true), Key(VK_MENU, true); }
-
-// The control of that window's thread that has the keyboard focus.
-HWND FocusOf(HWND window) {
-  GUITHREADINFO info{};
-  info.cbSize = sizeof info;
-  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
-  return info.hwndFocus;
-}
 
 Browser WaitForBrowser(const Hidaway& app) {
   Browser b;

@@ -12,7 +12,6 @@
 namespace e2e {
 namespace {
 
-constexpr const char* kNewEditClass = "HidawayNewEdit";
 // Controls of the title dialog.
 constexpr int kTxtTitle = 202, kPreview = 204, kTxtIcon = 206, kCmdBrowse = 207, kCmdOk = 208,
               kCmdCancel = IDCANCEL;
@@ -65,24 +64,6 @@ std::vector<std::string> ListItems(HWND list) {
 
 int Selected(HWND list) { return static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0)); }
 
-// The control of that thread that has the keyboard focus.
-HWND FocusOf(HWND window) {
-  GUITHREADINFO info{};
-  info.cbSize = sizeof info;
-  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
-  return info.hwndFocus;
-}
-
-// The title dialog, once it is shown with this caption.
-HWND WaitForTitleDialog(const Hidaway& app, const std::string& caption) {
-  HWND dialog = nullptr;
-  WaitUntil([&] {
-    dialog = FindTopLevelWindow(app.Id(), caption, kNewEditClass);
-    return dialog != nullptr && IsWindowVisible(dialog);
-  });
-  return dialog != nullptr && IsWindowVisible(dialog) ? dialog : nullptr;
-}
-
 bool Closed(HWND dialog) {
   return WaitUntil([&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
 }
@@ -110,14 +91,6 @@ void Configure(const Hidaway& app) {
 
 bool Enabled(const Hidaway& app, int id) { return IsWindowEnabled(app.Control(id)) != FALSE; }
 
-// Real key input, as the keyboard gives it to the window in front.
-void Key(WORD vk, bool up) {
-  INPUT input{};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = vk;
-  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-  SendInput(1, &input, sizeof input);
-}
 void Press(WORD vk) { Key(vk, false), Key(vk, true); }
 void Chord(WORD modifier, WORD vk) { Key(modifier, false), Press(vk), Key(modifier, true); }
 void TypeKeys(const std::string& text) {
