@@ -42,8 +42,10 @@ scripts/release.sh
 
 step "win64: adapter tests and e2e scenarios under Wine (the installer and the zip among them)"
 # The scenarios drive real windows of other processes under Wine; on a heavily loaded machine one
-# of them (a popup's height read right after a restore) has been seen to fail once and pass on the
-# next run. A program that fails twice in a row still fails the run.
+# of them (the tray-menu scenario that restores a window from the Activation popup) has been seen,
+# rarely, to find the restored window's icon still in the tray, and to pass on the next run; its
+# failure message says which icons the shell holds and whose. A program that fails twice in a row
+# still fails the run.
 ctest --preset win64 --repeat until-pass:2
 
 step "all trees passed"
