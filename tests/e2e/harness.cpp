@@ -846,4 +846,44 @@ HWND WaitForTitleDialog(const Hidaway& app, const std::string& caption) {
   return dialog != nullptr && IsWindowVisible(dialog) ? dialog : nullptr;
 }
 
+std::vector<std::string> ListItems(HWND list) {
+  std::vector<std::string> items;
+  const LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    // Wide: across processes Wine hands the ANSI form back in UTF-16 all the same.
+    const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, i, 0);
+    if (length < 0) break;
+    std::vector<wchar_t> wide(static_cast<std::size_t>(length) * 2 + 256, L'\0');
+    const LRESULT got = SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(wide.data()));
+    std::string text(static_cast<std::size_t>(got > 0 ? got : 0) * 4, '\0');
+    const int bytes = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(got > 0 ? got : 0),
+                                          text.data(), static_cast<int>(text.size()), nullptr, nullptr);
+    text.resize(static_cast<std::size_t>(bytes > 0 ? bytes : 0));
+    items.push_back(text);
+  }
+  return items;
+}
+
+std::vector<COLORREF> IconAsDrawn(const std::string& file, int index, int width, int height,
+                                  int background) {
+  std::vector<COLORREF> pixels;
+  HICON icon = ExtractIconA(GetModuleHandleA(nullptr), file.c_str(), static_cast<UINT>(index));
+  if (icon == nullptr || icon == reinterpret_cast<HICON>(1)) return pixels;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  RECT all{0, 0, width, height};
+  FillRect(memory, &all, GetSysColorBrush(background));
+  DrawIconEx(memory, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) pixels.push_back(GetPixel(memory, x, y));
+  SelectObject(memory, old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  DestroyIcon(icon);
+  return pixels;
+}
+
 }  // namespace e2e

@@ -93,6 +93,13 @@ DWORD ProcessOf(HWND window);
 std::vector<HWND> TopLevelWindows(DWORD process, bool visibleOnly = false);
 // The top-level window of `process` with this title (and class, when given), or null.
 HWND FindTopLevelWindow(DWORD process, const std::string& title, const std::string& className = "");
+// The entries of a list box of another process, as text.
+std::vector<std::string> ListItems(HWND list);
+// Icon `index` of `file` drawn unscaled at the top left of a `width` x `height` area filled with
+// the system colour `background`, as a picture box draws it; empty when the file has no such
+// icon.
+std::vector<COLORREF> IconAsDrawn(const std::string& file, int index, int width, int height,
+                                  int background = COLOR_BTNFACE);
 // The window that has the keyboard focus in `window`'s thread, or null.
 HWND FocusOf(HWND window);
 // A key pressed (`up` false) or released, as the user's keyboard sends it to the foreground window.

@@ -91,28 +91,6 @@ Browser WaitForBrowser(const Hidaway& app) {
   return b;
 }
 
-// How icon `index` of the file looks drawn unscaled at the top left of a box of the dialog colour.
-std::vector<COLORREF> IconAsDrawn(const std::string& file, int index, int width, int height) {
-  std::vector<COLORREF> pixels;
-  HICON icon = ExtractIconA(GetModuleHandleA(nullptr), file.c_str(), static_cast<UINT>(index));
-  if (icon == nullptr || icon == reinterpret_cast<HICON>(1)) return pixels;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  RECT all{0, 0, width, height};
-  FillRect(memory, &all, GetSysColorBrush(COLOR_BTNFACE));
-  DrawIconEx(memory, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) pixels.push_back(GetPixel(memory, x, y));
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  DestroyIcon(icon);
-  return pixels;
-}
-
 // Whether a picture box shows that icon on the screen.
 bool Shows(HWND box, const std::string& file, int index) {
   RECT rect{};

@@ -52,24 +52,6 @@ std::map<std::string, reg::Value> ValuesOf(HKEY root, const std::string& path) {
   return values;
 }
 
-std::vector<std::string> ListItems(HWND list) {
-  std::vector<std::string> items;
-  const LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
-  for (LRESULT i = 0; i < count; ++i) {
-    // Wide: across processes Wine hands the ANSI form back in UTF-16 all the same.
-    const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, i, 0);
-    if (length < 0) break;
-    std::vector<wchar_t> wide(static_cast<std::size_t>(length) * 2 + 256, L'\0');
-    const LRESULT got = SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(wide.data()));
-    std::string text(static_cast<std::size_t>(got > 0 ? got : 0) * 4, '\0');
-    const int bytes = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(got > 0 ? got : 0),
-                                          text.data(), static_cast<int>(text.size()), nullptr, nullptr);
-    text.resize(static_cast<std::size_t>(bytes > 0 ? bytes : 0));
-    items.push_back(text);
-  }
-  return items;
-}
-
 bool SamePath(const std::string& a, const std::string& b) {
   return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) ==
          CSTR_EQUAL;

@@ -44,24 +44,6 @@ std::string SystemFile(const char* name) {
   return std::string(folder) + "\\" + name;
 }
 
-std::vector<std::string> ListItems(HWND list) {
-  std::vector<std::string> items;
-  const LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
-  for (LRESULT i = 0; i < count; ++i) {
-    // Wide: across processes Wine hands the ANSI form back in UTF-16 all the same.
-    const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, i, 0);
-    if (length < 0) break;
-    std::vector<wchar_t> wide(static_cast<std::size_t>(length) * 2 + 256, L'\0');
-    const LRESULT got = SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(wide.data()));
-    std::string text(static_cast<std::size_t>(got > 0 ? got : 0) * 4, '\0');
-    const int bytes = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(got > 0 ? got : 0),
-                                          text.data(), static_cast<int>(text.size()), nullptr, nullptr);
-    text.resize(static_cast<std::size_t>(bytes > 0 ? bytes : 0));
-    items.push_back(text);
-  }
-  return items;
-}
-
 int Selected(HWND list) { return static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0)); }
 
 bool Closed(HWND dialog) {
@@ -116,34 +98,12 @@ bool FocusIs(HWND window, HWND control) {
   return WaitUntil([&] { return FocusOf(window) == control; });
 }
 
-// How the file's first icon looks drawn unscaled at the top left of a box of that colour.
-std::vector<COLORREF> IconAsDrawn(const std::string& file, int width, int height, int background) {
-  std::vector<COLORREF> pixels;
-  HICON icon = ExtractIconA(GetModuleHandleA(nullptr), file.c_str(), 0);
-  if (icon == nullptr || icon == reinterpret_cast<HICON>(1)) return pixels;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  RECT all{0, 0, width, height};
-  FillRect(memory, &all, GetSysColorBrush(background));
-  DrawIconEx(memory, 0, 0, icon, 0, 0, 0, nullptr, DI_NORMAL);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) pixels.push_back(GetPixel(memory, x, y));
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  DestroyIcon(icon);
-  return pixels;
-}
-
 // What a picture box shows on the screen, compared with an icon drawn there or with nothing.
 bool PreviewShows(HWND box, const std::string& file, int background) {
   RECT rect{};
   GetWindowRect(box, &rect);
   const int width = rect.right - rect.left, height = rect.bottom - rect.top;
-  std::vector<COLORREF> expected = IconAsDrawn(file, width, height, background);
+  std::vector<COLORREF> expected = IconAsDrawn(file, 0, width, height, background);
   if (expected.empty()) expected.assign(static_cast<std::size_t>(width) * height, GetSysColor(background));
   return WaitUntil([&] {
     const std::vector<COLORREF> shown = ScreenPixels(rect);
