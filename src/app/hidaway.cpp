@@ -16,7 +16,7 @@ void CenterForm(Form& form, const Screen& screen) {
 Hidaway::Hidaway(const Ports& ports)
     : ports_(ports),
       ownTrayIcon_(std::make_unique<clsTrayIcon>(ports.shell, ports.screen)),
-      windowCommands_(std::make_unique<WindowCommands>(*this, ports.desktop, ports.user)),
+      windowCommands_(std::make_unique<WindowCommands>(*this, ports.desktop, ports.user, ports.clock)),
       trayMenus_(std::make_unique<TrayMenus>(*this, ports.trayMenus, *windowCommands_)),
       titlesList_(model_, IconSpecs, ports.window, ports.user, ports.icons,
                   TitlesListEditor::Hooks{[this] { RefreshAll(); }, [this] { LoadRegEdit(); }}),
@@ -84,7 +84,17 @@ void Hidaway::Minimised() { ports_.window.HideToTray(); }
 
 void Hidaway::Exit_Click() { QueryClose(CloseCause::kProgram); }
 
+bool Hidaway::DialogInFront() {
+  if (!ports_.user.DialogOpen()) return false;
+  ports_.user.DialogToFront();
+  return true;
+}
+
 bool Hidaway::QueryClose(CloseCause cause) {
+  // The user finishes or cancels an open dialog first; the end of the session and the installer
+  // do not wait for it (it counts as cancelled).
+  if ((cause == CloseCause::kUser || cause == CloseCause::kProgram) && DialogInFront())
+    return false;
   SaveRegEdit();
   if (cause == CloseCause::kUser || cause == CloseCause::kProgram) {
     const int answer = ports_.user.MessageBox(texts::kQuitQuestion, texts::kAppTitle,
@@ -111,6 +121,7 @@ void Hidaway::EndProgram() {
 }
 
 void Hidaway::mnuRHelp_Click() {
+  if (DialogInFront()) return;
   if (!help_) {
     help_ = std::make_unique<HelpCommand>(
         HelpCommand::Ports{ports_.desktop, ports_.documents, ports_.user, ports_.clock,
@@ -121,6 +132,7 @@ void Hidaway::mnuRHelp_Click() {
 }
 
 void Hidaway::About_Click() {
+  if (DialogInFront()) return;
   frmAbout about(ports_.aboutView, ports_.screen, ports_.random);
   about.Show();
 }
@@ -183,6 +195,7 @@ void Hidaway::ShowPicture(AppPicture picture) {
 }
 
 void Hidaway::mnuPopupMenuFormVisible_Click() {
+  if (DialogInFront()) return;
   if (ports_.window.Visible()) return;
   ports_.window.ShowNormal();
   Form_Activate();

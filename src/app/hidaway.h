@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/desktop.h"
@@ -216,6 +217,13 @@ class Hidaway {
   // the first window that is no longer minimised, leaving it to the command.
   void SetWatchBusy(bool busy) { watchBusy_ = busy; }
   bool WatchBusy() const { return watchBusy_; }
+  // A tray command has asked for the window to come back (restored, maximised or closed): the
+  // watch leaves it alone until it is seen no longer minimised, or gone, or kInFlightMs have
+  // passed for a program that never answers. Its requests are in flight meanwhile: the window
+  // is still minimised for a moment after its slot is released.
+  static constexpr int kInFlightMs = 10000;
+  void LeaveAlone(WindowHandle handle);
+  bool InFlight(WindowHandle handle) const { return inFlight_.count(handle) != 0; }
   bool RemoveBusy() const { return removeBusy_; }
 
   // What the Activation popup shows below its fixed entries: the separator Lineer(0), and
@@ -239,6 +247,9 @@ class Hidaway {
  private:
   void Render();
   void EndProgram();
+  // While one of the program's dialogs or boxes is open, a command that would open another window
+  // over it brings that one to the front instead: true when it did.
+  bool DialogInFront();
   void CloseHelpWindow();
 
   Ports ports_;
@@ -260,6 +271,7 @@ class Hidaway {
   bool chkAuto_ = false;
   enum class ChkAutoTag { kNone, kUpdate } chkAutoTag_ = ChkAutoTag::kNone;
   std::unique_ptr<frmOptions> frmOptions_;  // made on first use, kept
+  bool optionsRunning_ = false;
   bool autoLoadAsked_ = false;  // the start-with-Windows question was asked in this run
   std::unique_ptr<frmNewEdit> frmNewEdit_;  // made on first use, kept
   TitlesListEditor titlesList_;
@@ -289,6 +301,9 @@ class Hidaway {
   HiddenLedger ledger_{ports_.registry};
   TitleMatcher matcher_;
   WindowSnapshot snapshot_;
+  // Forgets the windows of inFlight_ that have come back, gone, or waited long enough.
+  void LandInFlight();
+  std::unordered_map<WindowHandle, std::int64_t> inFlight_;  // window -> latest moment to wait
   bool suspended_ = false;  // mnuSuspend's check mark
   bool watchBusy_ = false;
   bool removeBusy_ = false;

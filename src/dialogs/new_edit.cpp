@@ -2,6 +2,7 @@
 
 #include "app/hidaway.h"
 #include "dialogs/icon_spec.h"
+#include "platform/reentry.h"
 
 namespace hidaway {
 
@@ -91,6 +92,9 @@ void frmNewEdit::Form_KeyUp(int keyCode, bool shift, bool ctrl, bool alt) {
 }
 
 void frmNewEdit::cmdBrowse_Click() {
+  // A second click on Browse may arrive before the browser has disabled this dialog.
+  Reentry once(browsing_);
+  if (!once) return;
   // An empty specification starts the browser on the system's icon library; the starting
   // point is not kept unless the user chooses from it.
   bool putDefault = false;

@@ -97,6 +97,7 @@ class frmNewEdit : public NewEditEvents, public TitleDialog {
   IconFiles& icons_;
   const SystemFolders& folders_;
   IconBrowser* browser_ = nullptr;
+  bool browsing_ = false;  // Browse is running: the browser is open or on its way
 
   NewEditModel model_;
   std::string spec_;

@@ -28,6 +28,10 @@ class User {
     (void)milliseconds;
     DoEvents();
   }
+  // Whether one of the program's dialogs or message boxes is open (the user has to finish it
+  // first), and bringing that one to the front.
+  virtual bool DialogOpen() { return false; }
+  virtual void DialogToFront() {}
 };
 
 }  // namespace hidaway

@@ -4,6 +4,7 @@
 
 #include "app/hidaway.h"
 #include "settings/number_rule.h"
+#include "platform/reentry.h"
 #include "settings/registry_module.h"
 
 namespace hidaway {
@@ -161,6 +162,9 @@ void Hidaway::SetTimeScroll(int value) {
 void Hidaway::TimeScroll_Change() { ports_.timer.SetInterval(timeScroll_); }
 
 void Hidaway::mnuOptions_Click() {
+  if (DialogInFront()) return;
+  Reentry once(optionsRunning_);
+  if (!once) return;
   if (!frmOptions_)
     frmOptions_ = std::make_unique<frmOptions>(ports_.optionsView, ports_.screen, ports_.locale);
   frmOptions_->EnsureLoaded();

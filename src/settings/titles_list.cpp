@@ -4,6 +4,7 @@
 
 #include "app/hidaway.h"
 #include "dialogs/icon_spec.h"
+#include "platform/reentry.h"
 
 namespace hidaway {
 
@@ -62,6 +63,8 @@ void TitlesListEditor::ApplicationsList_Click(int index) {
 }
 
 void TitlesListEditor::cmdNew_Click(TitleDialog& dialog) {
+  Reentry once(commandRunning_);
+  if (!once) return;
   if (const auto entry = dialog.ShowTitleDialog(texts::kNewCaption, TitleEntry{})) {
     model_.titles.push_back(entry->title);
     IconSpecs.resize(model_.titles.size());
@@ -73,6 +76,8 @@ void TitlesListEditor::cmdNew_Click(TitleDialog& dialog) {
 }
 
 void TitlesListEditor::cmdEdit_Click(TitleDialog& dialog) {
+  Reentry once(commandRunning_);
+  if (!once) return;
   const int k = model_.selected;
   if (model_.titles.empty() || k < 0 || k >= static_cast<int>(model_.titles.size())) return;
   const auto entry = dialog.ShowTitleDialog(
@@ -90,6 +95,8 @@ void TitlesListEditor::cmdEdit_Click(TitleDialog& dialog) {
 }
 
 void TitlesListEditor::cmdRemove_Click() {
+  Reentry once(commandRunning_);
+  if (!once) return;
   if (model_.titles.empty()) return;
   // The entry asked about: the main window, active again when the box closes, selects its
   // first entry before the answer is read.

@@ -56,6 +56,9 @@ class TitlesListEditor {
   User& user_;
   IconFiles& icons_;
   Hooks hooks_;
+  // New, Edit or Remove is running (its dialog or question is open): a second click waits its turn
+  // by doing nothing.
+  bool commandRunning_ = false;
   IconPicture slaveImage_;  // owns the icon model_.slaveImage shows
 };
 

@@ -1,5 +1,7 @@
 #include "tray/window_commands.h"
 
+#include <algorithm>
+
 #include "app/hidaway.h"
 
 namespace hidaway {
@@ -21,10 +23,32 @@ class WatchBusyScope {
   bool was_;
 };
 
+// Marks the window as worked on for the length of one command; false when another command is
+// working on it already.
+class WindowScope {
+ public:
+  WindowScope(std::vector<WindowHandle>& running, WindowHandle window)
+      : running_(running), window_(window),
+        entered_(std::find(running.begin(), running.end(), window) == running.end()) {
+    if (entered_) running_.push_back(window_);
+  }
+  ~WindowScope() {
+    if (entered_) running_.erase(std::find(running_.begin(), running_.end(), window_));
+  }
+  WindowScope(const WindowScope&) = delete;
+  WindowScope& operator=(const WindowScope&) = delete;
+  explicit operator bool() const { return entered_; }
+
+ private:
+  std::vector<WindowHandle>& running_;
+  WindowHandle window_;
+  bool entered_;
+};
+
 }  // namespace
 
-WindowCommands::WindowCommands(Hidaway& app, Desktop& desktop, User& user)
-    : app_(app), desktop_(desktop), user_(user) {}
+WindowCommands::WindowCommands(Hidaway& app, Desktop& desktop, User& user, Clock& clock)
+    : app_(app), desktop_(desktop), user_(user), clock_(clock) {}
 
 WindowHandle WindowCommands::HandleOf(int slot) const {
   const HiddenSlot* hidden = app_.HiddenWindows().At(slot);
@@ -32,8 +56,11 @@ WindowHandle WindowCommands::HandleOf(int slot) const {
 }
 
 void WindowCommands::Restore(int i) {
-  WatchBusyScope busy(app_);
   const WindowHandle h = HandleOf(i);
+  WindowScope once(running_, h);
+  if (!once) return;
+  WatchBusyScope busy(app_);
+  app_.LeaveAlone(h);
   desktop_.Show(h, ShowCommand::kShow);
   desktop_.Show(h, ShowCommand::kRestore);
   user_.DoEvents();
@@ -56,32 +83,52 @@ void WindowCommands::UnloadSlot(int s, WindowHandle h) {
 }
 
 void WindowCommands::Op_Click(int k, int s) {
-  WatchBusyScope busy(app_);
   switch (k) {
     case kRestore:
       Restore(s);
       break;
     case kMaximize: {
       const WindowHandle h = HandleOf(s);
+      WindowScope once(running_, h);
+      if (!once) return;
+      WatchBusyScope busy(app_);
+      app_.LeaveAlone(h);
       UnloadSlot(s, h);
       desktop_.Show(h, ShowCommand::kShow);
       desktop_.Show(h, ShowCommand::kMaximize);
       app_.RemoveFromMaster(h);
       break;
     }
-    case kClose: {
-      const WindowHandle h = HandleOf(s);
-      UnloadSlot(s, h);
-      desktop_.Show(h, ShowCommand::kRestore);
-      // A program that asks the user first, or has stopped answering, gets a bounded wait;
-      // its slot is released either way.
-      desktop_.SendClose(h, kCloseWaitMs);
-      app_.RemoveFromMaster(h);
+    case kClose:
+      Close(s);
       break;
-    }
     default:
       break;
   }
+}
+
+void WindowCommands::Close(int s) {
+  const WindowHandle h = HandleOf(s);
+  WindowScope once(running_, h);
+  if (!once) return;
+  WatchBusyScope busy(app_);
+  app_.LeaveAlone(h);
+  UnloadSlot(s, h);
+  desktop_.Show(h, ShowCommand::kRestore);
+  // The restore is queued, and a sent message overtakes queued ones: a program that asks "save
+  // changes?" would ask it of a window still hidden. So the close request waits for the restore.
+  WaitUntilRestored(h);
+  if (app_.Ending()) return;
+  // A program that asks the user first, or has stopped answering, gets a bounded wait; its slot
+  // is released either way.
+  desktop_.SendClose(h, kCloseWaitMs);
+  app_.RemoveFromMaster(h);
+}
+
+void WindowCommands::WaitUntilRestored(WindowHandle h) {
+  const std::int64_t deadline = clock_.Milliseconds() + kRestoreWaitMs;
+  while (desktop_.IsMinimised(h) && clock_.Milliseconds() < deadline && !app_.Ending())
+    user_.WaitForEvents(kRestorePollMs);
 }
 
 }  // namespace hidaway

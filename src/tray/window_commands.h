@@ -1,5 +1,8 @@
 #pragma once
+#include <vector>
+
 #include "platform/desktop.h"
+#include "platform/timer.h"
 #include "platform/types.h"
 #include "platform/user.h"
 
@@ -16,8 +19,12 @@ class WindowCommands {
   enum Operation : int { kRestore = 0, kMaximize = 1, kClose = 3 };
   // How long "&Close" waits for the window's program to handle the close request.
   static constexpr int kCloseWaitMs = 5000;
+  // How long "&Close" waits for the window to be restored before it sends the close request, and
+  // how often it looks meanwhile.
+  static constexpr int kRestoreWaitMs = 5000;
+  static constexpr int kRestorePollMs = 20;
 
-  WindowCommands(Hidaway& app, Desktop& desktop, User& user);
+  WindowCommands(Hidaway& app, Desktop& desktop, User& user, Clock& clock);
 
   // Restores the window of slot i, makes it the active window, then releases the slot.
   // Pending messages run twice in its middle, with the watch told to keep its hands off.
@@ -30,10 +37,18 @@ class WindowCommands {
   // and still belongs to window h.
   void UnloadSlot(int s, WindowHandle h);
   WindowHandle HandleOf(int slot) const;
+  void Close(int s);
+  // Waits, letting messages run, until the window is seen no longer minimised, at most
+  // kRestoreWaitMs.
+  void WaitUntilRestored(WindowHandle h);
 
   Hidaway& app_;
   Desktop& desktop_;
   User& user_;
+  Clock& clock_;
+  // The windows a command is working on now: a second command for one of them (a double-click
+  // while its restore lets messages run) does nothing.
+  std::vector<WindowHandle> running_;
 };
 
 }  // namespace hidaway

@@ -161,6 +161,23 @@ void Hidaway::ShowAllSlotIconsAgain() {
 
 // --- the watch tick --------------------------------------------------------------------------
 
+void Hidaway::LeaveAlone(WindowHandle handle) {
+  if (handle != 0) inFlight_[handle] = ports_.clock.Milliseconds() + kInFlightMs;
+}
+
+void Hidaway::LandInFlight() {
+  if (inFlight_.empty()) return;
+  const std::int64_t now = ports_.clock.Milliseconds();
+  for (auto it = inFlight_.begin(); it != inFlight_.end();) {
+    // Seen no longer minimised (a window that is gone is not minimised either): its program has
+    // handled the requests, and from now on the usual rules apply to it.
+    if (now >= it->second || !ports_.desktop.IsMinimised(it->first))
+      it = inFlight_.erase(it);
+    else
+      ++it;
+  }
+}
+
 void Hidaway::Timer1_Timer() {
   // A refresh lets pending messages run while it forgets the slots, and asks for a tick of its
   // own when it is done; a tick that lets messages run (its failure box) must not be entered
@@ -174,6 +191,7 @@ void Hidaway::Timer1_Timer() {
   ports_.timer.SetEnabled(false);
   ports_.timer.SetInterval(ResponseTime());
   matcher_.Prepare(model_.titles);
+  LandInFlight();
 
   // First pass: the windows hidden so far.
   for (int n = 1; n <= table_.SlotCount(); ++n) {
@@ -211,7 +229,7 @@ void Hidaway::Timer1_Timer() {
   const int count = snapshot_.Count();
   for (int i = 1; i <= count; ++i) {
     const WindowHandle h = snapshot_.WindowHandles[static_cast<std::size_t>(i)];
-    if (table_.Contains(h)) continue;
+    if (table_.Contains(h) || InFlight(h)) continue;
     const std::string& title = snapshot_.WindowTitles[static_cast<std::size_t>(i)];
     const int j = matcher_.FirstMatch(title);
     if (j == TitleMatcher::kNoMatch) continue;

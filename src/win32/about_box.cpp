@@ -326,7 +326,7 @@ void AboutBoxView::Create(const AboutModel& model, AboutEvents& events) {
   RECT outer{0, 0, Px(kWidth), Py(kHeight)};
   AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
   window_ = CreateWindowExW(kExStyle, L"HidawayAbout", Wide(texts::kAboutCaption).c_str(), kStyle,
-                            0, 0, outer.right - outer.left, outer.bottom - outer.top, owner_,
+                            0, 0, outer.right - outer.left, outer.bottom - outer.top, modal_.Owner(),
                             nullptr, instance_, this);
   if (window_ == nullptr) return;
   if (windowIcon_) SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(windowIcon_));
@@ -480,30 +480,14 @@ void AboutBoxView::SetHeightTwips(int height) {
 void AboutBoxView::ShowModal() {
   HWND box = window_;
   if (box == nullptr) return;
-  if (owner_) EnableWindow(owner_, FALSE);
-  ShowWindow(box, SW_SHOW);
-  SetForegroundWindow(box);
   SetFocus(GetDlgItem(box, kIdAboutOk));
-
-  MSG msg;
-  while (window_ == box && IsWindow(box)) {
-    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-    if (got <= 0) {
-      // The program is ending: leave the quit message for the main loop.
-      PostQuitMessage(static_cast<int>(msg.wParam));
-      break;
-    }
-    if ((msg.hwnd == box || IsChild(box, msg.hwnd)) && IsDialogMessageW(box, &msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-  if (owner_) EnableWindow(owner_, TRUE);
+  modal_.Dialogs().Run(box, nullptr);
 }
 
 void AboutBoxView::Destroy() {
   if (window_ == nullptr) return;
-  // Re-enabled before the box goes, so that activation returns to the program.
-  if (owner_) EnableWindow(owner_, TRUE);
+  // Released before the box goes, so that activation returns to the window below.
+  modal_.Dialogs().Release(window_);
   HWND window = window_;
   window_ = nullptr;
   events_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include "platform/about_view.h"
 #include "win32/user_adapter.h"
+#include "win32/modal_dialogs.h"
 #include "win32/twips.h"
 
 namespace hidaway::win32 {
@@ -43,7 +44,7 @@ class AboutBoxView : public AboutView {
   AboutBoxView& operator=(const AboutBoxView&) = delete;
 
   // The main window: the box stays above it, off the task bar, and disables it while shown.
-  void SetOwner(HWND owner) { owner_ = owner; }
+  void SetOwner(ModalDialogs& dialogs) { modal_.Set(dialogs); }
   HWND Handle() const { return window_; }
 
   int WidthTwips() const override;
@@ -71,7 +72,7 @@ class AboutBoxView : public AboutView {
   HINSTANCE instance_;
   const WindowsScreen& screen_;
   Twips twips_{screen_};
-  HWND owner_ = nullptr;
+  ModalLink modal_;
   HWND window_ = nullptr;
   AboutEvents* events_ = nullptr;
   std::array<HICON, 5> pictures_{};  // the box's picture, then the four animation frames

@@ -49,29 +49,6 @@ void FocusMemory::WindowFocused(HWND window) {
   if (HWND target = Target(window)) SetFocus(target);
 }
 
-void RunModal(HWND dialog, HWND owner, const std::function<bool(MSG&)>& preview) {
-  if (dialog == nullptr) return;
-  if (owner) EnableWindow(owner, FALSE);
-  ShowWindow(dialog, SW_SHOW);
-  SetForegroundWindow(dialog);
-  MSG msg;
-  while (IsWindow(dialog) && IsWindowVisible(dialog)) {
-    const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-    if (got <= 0) {
-      // The program is ending: leave the quit message for the main loop.
-      PostQuitMessage(static_cast<int>(msg.wParam));
-      break;
-    }
-    const bool inDialog = msg.hwnd == dialog || IsChild(dialog, msg.hwnd);
-    if (inDialog && preview && preview(msg)) continue;
-    if (!IsWindow(dialog)) break;
-    if (inDialog && IsDialogMessageA(dialog, &msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-  if (owner) EnableWindow(owner, TRUE);
-}
-
 bool KeyDown(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
 }  // namespace hidaway::win32

@@ -1,8 +1,6 @@
 #pragma once
 #include <windows.h>
 
-#include <functional>
-
 namespace hidaway::win32 {
 
 // The program's windows are ordinary windows that answer the keyboard as dialogs do: Tab and
@@ -32,11 +30,6 @@ class FocusMemory {
   HWND Target(HWND window) const;
   HWND control_ = nullptr;
 };
-
-// Shows `dialog` modally over `owner` and runs the program's messages until the dialog is
-// hidden or destroyed. `preview` sees each message of the dialog and its controls first and
-// returns true when it has dealt with it; the others go to IsDialogMessage.
-void RunModal(HWND dialog, HWND owner, const std::function<bool(MSG&)>& preview);
 
 // Whether a key is held down now.
 bool KeyDown(int key);

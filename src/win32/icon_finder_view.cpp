@@ -91,7 +91,7 @@ void IconFinderWindow::Create(const IconFinderModel& model, IconFinderEvents& ev
   RECT outer{0, 0, Px(kWidth), Py(kHeight)};
   AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
   window_ = CreateWindowExA(kExStyle, kIconFinderClass, texts::kIconFinderCaption, kStyle, 0, 0,
-                            outer.right - outer.left, outer.bottom - outer.top, owner_, nullptr,
+                            outer.right - outer.left, outer.bottom - outer.top, modal_.Owner(), nullptr,
                             instance_, this);
   if (window_ == nullptr) return;
   // No minimise or maximise entries in the window menu either.
@@ -225,38 +225,8 @@ void IconFinderWindow::Render(const IconFinderModel& model) {
 }
 
 void IconFinderWindow::ShowModal() {
-  HWND dialog = window_;
-  if (dialog == nullptr) return;
-  // Modal over whatever window of the program is active (the title dialog), else the owner.
-  HWND active = GetActiveWindow();
-  modalOwner_ = active && active != dialog ? active : owner_;
-  if (modalOwner_) {
-    SetWindowLongPtrA(dialog, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(modalOwner_));
-    EnableWindow(modalOwner_, FALSE);
-  }
-  ShowWindow(dialog, SW_SHOW);
-  SetForegroundWindow(dialog);
-
-  MSG msg;
-  while (window_ == dialog && IsWindowVisible(dialog)) {
-    const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-    if (got <= 0) {
-      // The program is ending: leave the quit message for the main loop.
-      PostQuitMessage(static_cast<int>(msg.wParam));
-      break;
-    }
-    const bool inDialog = msg.hwnd == dialog || IsChild(dialog, msg.hwnd);
-    if (inDialog && Key(msg)) continue;
-    if (inDialog && IsDialogMessageA(dialog, &msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-  if (modalOwner_) EnableWindow(modalOwner_, TRUE);
-  modalOwner_ = nullptr;
-  // Back to the main window: a window takes the windows it owns with it when it is destroyed,
-  // and the title dialog is destroyed by its close box while the browser is kept.
-  if (window_ == dialog)
-    SetWindowLongPtrA(dialog, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner_));
+  if (window_ == nullptr) return;
+  modal_.Dialogs().Run(window_, [this](MSG& msg) { return Key(msg); });
 }
 
 bool IconFinderWindow::Key(const MSG& msg) {
@@ -281,14 +251,14 @@ bool IconFinderWindow::Key(const MSG& msg) {
 }
 
 void IconFinderWindow::Hide() {
-  // Re-enabled before the browser goes, so that activation returns to the window below.
-  if (modalOwner_) EnableWindow(modalOwner_, TRUE);
+  // Released before the browser goes, so that activation returns to the window below.
+  modal_.Dialogs().Release(window_);
   if (window_) ShowWindow(window_, SW_HIDE);
 }
 
 void IconFinderWindow::Destroy() {
   if (window_ == nullptr) return;
-  if (modalOwner_) EnableWindow(modalOwner_, TRUE);
+  modal_.Dialogs().Release(window_);
   HWND window = window_;
   window_ = nullptr;
   SetWindowLongPtrA(window, GWLP_USERDATA, 0);

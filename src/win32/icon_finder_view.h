@@ -4,6 +4,7 @@
 #include "platform/icon_finder_view.h"
 #include "platform/screen.h"
 #include "win32/dialog_keys.h"
+#include "win32/modal_dialogs.h"
 #include "win32/twips.h"
 
 namespace hidaway::win32 {
@@ -35,7 +36,7 @@ class IconFinderWindow : public IconFinderView {
   IconFinderWindow& operator=(const IconFinderWindow&) = delete;
 
   // The window the browser belongs to when no other window of the program is active.
-  void SetOwner(HWND owner) { owner_ = owner; }
+  void SetOwner(ModalDialogs& dialogs) { modal_.Set(dialogs); }
   HWND Handle() const { return window_; }
 
   int WidthTwips() const override;
@@ -68,8 +69,7 @@ class IconFinderWindow : public IconFinderView {
   HINSTANCE instance_;
   const Screen& screen_;
   Twips twips_{screen_};
-  HWND owner_ = nullptr;
-  HWND modalOwner_ = nullptr;
+  ModalLink modal_;
   HWND window_ = nullptr;
   HFONT font_ = nullptr;
   HFONT fitted_ = nullptr;  // owned: the dialog font at a size whose captions fit

@@ -78,7 +78,7 @@ void NewEditDialogView::Create(const NewEditModel& model, NewEditEvents& events)
   RECT outer{0, 0, Px(kWidth), Py(kHeight)};
   AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
   window_ = CreateWindowExA(kExStyle, kNewEditClass, model.caption.c_str(), kStyle, 0, 0,
-                            outer.right - outer.left, outer.bottom - outer.top, owner_, nullptr,
+                            outer.right - outer.left, outer.bottom - outer.top, modal_.Owner(), nullptr,
                             instance_, this);
   if (window_ == nullptr) return;
   if (icon_) {
@@ -118,7 +118,7 @@ void NewEditDialogView::Render(const NewEditModel& model) {
 }
 
 void NewEditDialogView::ShowModal() {
-  RunModal(window_, owner_, [this](MSG& msg) {
+  modal_.Dialogs().Run(window_, [this](MSG& msg) {
     if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) {
       Enter();
       return true;
@@ -144,14 +144,14 @@ void NewEditDialogView::Enter() {
 }
 
 void NewEditDialogView::Hide() {
-  // Re-enabled before the dialog goes, so that activation returns to the program.
-  if (owner_) EnableWindow(owner_, TRUE);
+  // Released before the dialog goes, so that activation returns to the window below.
+  modal_.Dialogs().Release(window_);
   if (window_) ShowWindow(window_, SW_HIDE);
 }
 
 void NewEditDialogView::Destroy() {
   if (window_ == nullptr) return;
-  if (owner_) EnableWindow(owner_, TRUE);
+  modal_.Dialogs().Release(window_);
   HWND window = window_;
   window_ = nullptr;
   preview_ = nullptr;

@@ -4,6 +4,7 @@
 #include "platform/new_edit_view.h"
 #include "platform/screen.h"
 #include "win32/dialog_keys.h"
+#include "win32/modal_dialogs.h"
 #include "win32/twips.h"
 
 namespace hidaway::win32 {
@@ -34,7 +35,7 @@ class NewEditDialogView : public NewEditView {
   NewEditDialogView& operator=(const NewEditDialogView&) = delete;
 
   // The main window: the dialog stays above it, off the task bar, and disables it while shown.
-  void SetOwner(HWND owner) { owner_ = owner; }
+  void SetOwner(ModalDialogs& dialogs) { modal_.Set(dialogs); }
   // The dialog's window while it exists (the icon browser is shown over it), else null.
   HWND Handle() const { return window_; }
 
@@ -63,7 +64,7 @@ class NewEditDialogView : public NewEditView {
   HINSTANCE instance_;
   const Screen& screen_;
   Twips twips_{screen_};
-  HWND owner_ = nullptr;
+  ModalLink modal_;
   HWND window_ = nullptr;
   HICON icon_ = nullptr;
   HICON preview_ = nullptr;  // owned by the presenter's picture

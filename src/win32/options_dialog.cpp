@@ -61,7 +61,7 @@ void OptionsDialogView::Create(const OptionsModel& model, OptionsEvents& events)
   RECT outer{0, 0, Px(kWidth), Py(kHeight)};
   AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
   window_ = CreateWindowExA(kExStyle, kOptionsClass, "Options", kStyle, 0, 0,
-                            outer.right - outer.left, outer.bottom - outer.top, owner_, nullptr,
+                            outer.right - outer.left, outer.bottom - outer.top, modal_.Owner(), nullptr,
                             instance_, this);
   if (window_ == nullptr) return;
   if (icon_) {
@@ -101,7 +101,7 @@ void OptionsDialogView::Render(const OptionsModel& model) {
 
 void OptionsDialogView::ShowModal() {
   if (window_ == nullptr) return;
-  RunModal(window_, owner_, [this](MSG& msg) {
+  modal_.Dialogs().Run(window_, [this](MSG& msg) {
     // The label's access key acts on release, and only with Alt alone: the mnemonic itself
     // would also answer Alt+Shift+T.
     if (msg.message == WM_SYSCHAR && (msg.wParam == 't' || msg.wParam == 'T')) return true;
@@ -122,14 +122,14 @@ void OptionsDialogView::ShowModal() {
 }
 
 void OptionsDialogView::Hide() {
-  // Re-enabled before the dialog goes, so that activation returns to the program.
-  if (owner_) EnableWindow(owner_, TRUE);
+  // Released before the dialog goes, so that activation returns to the window below.
+  modal_.Dialogs().Release(window_);
   if (window_) ShowWindow(window_, SW_HIDE);
 }
 
 void OptionsDialogView::Destroy() {
   if (window_ == nullptr) return;
-  if (owner_) EnableWindow(owner_, TRUE);
+  modal_.Dialogs().Release(window_);
   HWND window = window_;
   window_ = nullptr;
   SetWindowLongPtrA(window, GWLP_USERDATA, 0);

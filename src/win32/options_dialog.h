@@ -4,6 +4,7 @@
 #include "platform/options_view.h"
 #include "platform/screen.h"
 #include "win32/dialog_keys.h"
+#include "win32/modal_dialogs.h"
 #include "win32/twips.h"
 
 namespace hidaway::win32 {
@@ -29,7 +30,7 @@ class OptionsDialogView : public OptionsView {
   OptionsDialogView& operator=(const OptionsDialogView&) = delete;
 
   // The main window: the dialog stays above it, off the task bar, and disables it while shown.
-  void SetOwner(HWND owner) { owner_ = owner; }
+  void SetOwner(ModalDialogs& dialogs) { modal_.Set(dialogs); }
   HWND Handle() const { return window_; }
 
   int WidthTwips() const override;
@@ -54,7 +55,7 @@ class OptionsDialogView : public OptionsView {
   HINSTANCE instance_;
   const Screen& screen_;
   Twips twips_{screen_};
-  HWND owner_ = nullptr;
+  ModalLink modal_;
   HWND window_ = nullptr;
   HICON icon_ = nullptr;
   OptionsEvents* events_ = nullptr;

@@ -5,11 +5,7 @@
 namespace hidaway::win32 {
 
 int WindowsUser::MessageBox(const std::string& text, const std::string& title, unsigned style) {
-  // A box asked for from one of the program's dialogs belongs to that dialog, so that it stays
-  // above it and the dialog gets the focus back when the box closes.
-  HWND owner = GetActiveWindow();
-  if (owner == nullptr || !IsWindowVisible(owner) || !IsWindowEnabled(owner)) owner = owner_;
-  return ::MessageBoxA(owner, text.c_str(), title.c_str(), style);
+  return dialogs_.MessageBox(text.c_str(), title.c_str(), style);
 }
 
 void WindowsUser::DoEvents() {

@@ -4,19 +4,24 @@
 #include "platform/screen.h"
 #include "platform/timer.h"
 #include "platform/user.h"
+#include "win32/modal_dialogs.h"
 
 namespace hidaway::win32 {
 
-// Message boxes owned by the main window; "let pending messages run" as a message pump.
+// Message boxes over the program's open dialog or its main window; "let pending messages run" as
+// a message pump. It keeps the program's modal mechanism, which its dialogs share.
 class WindowsUser : public User {
  public:
-  void SetOwner(HWND owner) { owner_ = owner; }
+  void SetOwner(HWND owner) { dialogs_.SetMain(owner); }
+  ModalDialogs& Dialogs() { return dialogs_; }
   int MessageBox(const std::string& text, const std::string& title, unsigned style) override;
   void DoEvents() override;
   void WaitForEvents(int milliseconds) override;
+  bool DialogOpen() override { return dialogs_.AnyOpen(); }
+  void DialogToFront() override { dialogs_.BringToFront(); }
 
  private:
-  HWND owner_ = nullptr;
+  ModalDialogs dialogs_;
 };
 
 // The watch timer: a window timer of the main window.

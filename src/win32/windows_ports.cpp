@@ -7,13 +7,13 @@ bool WindowsPorts::Create() {
   if (!window.Create()) return false;
   const HWND owner = window.Handle();
   user.SetOwner(owner);
-  options.SetOwner(owner);
+  options.SetOwner(user.Dialogs());
   documents.SetOwner(owner);
-  newEdit.SetOwner(owner);
-  about.SetOwner(owner);
+  newEdit.SetOwner(user.Dialogs());
+  about.SetOwner(user.Dialogs());
   timer.Attach(owner);
   trayMenus.SetOwner(owner);
-  iconFinder.SetOwner(owner);
+  iconFinder.SetOwner(user.Dialogs());
   return true;
 }
 

@@ -22,6 +22,10 @@ bool FakeDesktop::Show(WindowHandle window, ShowCommand command) {
   if (beforeShow) beforeShow(window, command);
   auto it = windows.find(window);
   if (it == windows.end()) return false;
+  if (queueShows) {
+    queuedShows.emplace_back(window, command);
+    return true;
+  }
   Window& w = it->second;
   w.shows.push_back(command);
   switch (command) {
@@ -35,6 +39,18 @@ bool FakeDesktop::Show(WindowHandle window, ShowCommand command) {
     case ShowCommand::kRestore: w.visible = true, w.minimised = false; break;
   }
   return true;
+}
+
+void FakeDesktop::HandleQueuedShows() {
+  const bool queue = queueShows;
+  auto hook = std::move(beforeShow);
+  queueShows = false;
+  beforeShow = nullptr;
+  const auto shows = std::move(queuedShows);
+  queuedShows.clear();
+  for (const auto& [window, command] : shows) Show(window, command);
+  queueShows = queue;
+  beforeShow = std::move(hook);
 }
 
 bool FakeDesktop::Activate(WindowHandle window) {

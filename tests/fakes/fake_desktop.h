@@ -52,6 +52,13 @@ class FakeDesktop : public Desktop {
   // of them is being worked through.
   std::function<void(WindowHandle)> beforeIsMinimised;
 
+  // Like Windows, a program handles the show commands queued for its window only when it gets to
+  // its messages: with queueShows set, Show only queues them until HandleQueuedShows. A sent
+  // message (SendClose) is handled at once, ahead of them.
+  bool queueShows = false;
+  std::vector<std::pair<WindowHandle, ShowCommand>> queuedShows;
+  void HandleQueuedShows();
+
   WindowHandle foreground = 0;  // the active window, as Activate left it
   // How a window's program answers the close request: true when it handled it in time. By
   // default it closes the window.

@@ -54,9 +54,11 @@ class FakeIconBrowser : public IconBrowser {
  public:
   std::optional<std::string> Browse(const IconBrowserStart& start) override {
     starts.push_back(start);
+    if (whileOpen) whileOpen();
     return answer;
   }
   std::vector<IconBrowserStart> starts;
+  std::function<void()> whileOpen;  // what the user does while the browser is open
   std::optional<std::string> answer;
 };
 

@@ -24,6 +24,8 @@ class FakeUser : public User {
   int MessageBox(const std::string& text, const std::string& title, unsigned style) override;
   void DoEvents() override;
   void WaitForEvents(int milliseconds) override;
+  bool DialogOpen() override { return dialogOpen; }
+  void DialogToFront() override { ++dialogsToFront; }
 
   std::vector<Box> boxes;
   std::deque<int> answers;
@@ -32,6 +34,10 @@ class FakeUser : public User {
   // Runs when pending messages are let run.
   std::function<void()> pendingMessages;
   int doEventsCalls = 0;
+  // Whether a dialog of the program is open, as a test sets it; how often one was brought to the
+  // front.
+  bool dialogOpen = false;
+  int dialogsToFront = 0;
   // The clock that a wait for messages moves on, as much as it would wait when none comes.
   FakeClock* clock = nullptr;
 };

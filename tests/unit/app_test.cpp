@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "fakes/fakes.h"
 
 namespace hidaway {
@@ -169,6 +173,37 @@ TEST_F(AppTest, SessionEndQuitsWithoutAQuestion) {
     EXPECT_TRUE(ports.window.ended);
     EXPECT_TRUE(ports.shell.icons.empty());
   }
+}
+
+TEST_F(AppTest, WhileADialogIsOpenTheCommandsThatWouldOpenAnotherWindowBringItToTheFront) {
+  RegisterTitles({"Editor"});
+  Hidaway app(fake.ports());
+  app.Load();
+  fake.user.boxes.clear();
+  fake.user.dialogOpen = true;
+  const std::vector<std::pair<const char*, std::function<void()>>> commands{
+      {"About", [&] { app.About_Click(); }},
+      {"Configure", [&] { app.mnuPopupMenuFormVisible_Click(); }},
+      {"Options", [&] { app.mnuOptions_Click(); }},
+      {"Help", [&] { app.mnuRHelp_Click(); }},
+      {"Exit", [&] { app.Exit_Click(); }},
+      {"the close box", [&] { EXPECT_FALSE(app.QueryClose(CloseCause::kUser)); }},
+  };
+  int fronts = 0;
+  for (const auto& [name, command] : commands) {
+    command();
+    EXPECT_EQ(fake.user.dialogsToFront, ++fronts) << name;
+  }
+  EXPECT_EQ(fake.aboutView.creates, 0);
+  EXPECT_FALSE(fake.window.visible);
+  EXPECT_EQ(fake.optionsView.creates, 0);
+  EXPECT_TRUE(fake.documents.requests.empty());
+  EXPECT_TRUE(fake.user.boxes.empty()) << "no quit question over the dialog";
+  EXPECT_FALSE(fake.window.ended);
+
+  // The end of the session does not wait for the dialog: it counts as cancelled.
+  EXPECT_TRUE(app.QueryClose(CloseCause::kSessionEnd));
+  EXPECT_TRUE(fake.window.ended);
 }
 
 TEST_F(AppTest, TheOwnIconComesBackWhenTheShellRestarts) {

@@ -235,6 +235,24 @@ TEST_F(NewEditTest, BrowseStartsTheBrowserFromTheSpecificationAndTakesItsChoice)
   EXPECT_EQ(result, (TitleEntry{"T", std::string("003:") + kShell32}));
 }
 
+TEST_F(NewEditTest, ASecondClickOnBrowseWhileTheBrowserIsOpeningDoesNothing) {
+  browser.answer = std::string("003:") + kShell32;
+  const auto result = Use("Edit", {"T", ""}, [&](NewEditEvents& e) {
+    // The second click arrives before the browser has disabled the dialog; had it opened the
+    // browser again, its Cancel would have taken back the icon chosen in the first.
+    browser.whileOpen = [&] {
+      browser.answer.reset();
+      e.cmdBrowse_Click();
+      browser.answer = std::string("003:") + kShell32;
+    };
+    e.cmdBrowse_Click();
+    browser.whileOpen = nullptr;
+    e.cmdOk_Click();
+  });
+  EXPECT_EQ(browser.starts.size(), 1u);
+  EXPECT_EQ(result, (TitleEntry{"T", std::string("003:") + kShell32}));
+}
+
 TEST_F(NewEditTest, WithoutABrowserBrowseEndsAsACancelledBrowse) {
   dialog.SetIconBrowser(nullptr);
   const auto result = Use("Edit", {"T", ""}, [&](NewEditEvents& e) {

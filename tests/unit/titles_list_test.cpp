@@ -16,9 +16,11 @@ struct ScriptedTitleDialog : TitleDialog {
   std::optional<TitleEntry> ShowTitleDialog(const std::string& caption,
                                             const TitleEntry& entry) override {
     shown.emplace_back(caption, entry);
+    if (whileShown) whileShown();
     return answer;
   }
   std::optional<TitleEntry> answer;
+  std::function<void()> whileShown;  // what the user does while the dialog is open
   std::vector<std::pair<std::string, TitleEntry>> shown;
 };
 
@@ -176,6 +178,36 @@ TEST_F(TitlesListTest, RemoveAsksWithNoAsDefaultAndAskesNothingOnAnEmptyList) {
   list.cmdRemove_Click();
   EXPECT_EQ(model.titles, (std::vector<std::string>{"A", "B"}));
   EXPECT_EQ(iconSpecs, (std::vector<std::string>{kA, kB, "", ""}));
+}
+
+TEST_F(TitlesListTest, NewEditAndRemoveDoNothingWhileOneOfThemIsRunning) {
+  Start({"A", "B"}, {kA, kB}, 1);
+  // A second click on New, Edit or Remove arrives while the dialog or the question is open.
+  auto clickAll = [&] {
+    list.cmdNew_Click(dialog);
+    list.cmdEdit_Click(dialog);
+    list.cmdRemove_Click();
+  };
+  dialog.whileShown = clickAll;
+  dialog.answer = TitleEntry{"B2", kC};
+  list.cmdEdit_Click(dialog);
+  EXPECT_EQ(dialog.shown.size(), 1u);
+  EXPECT_TRUE(user.boxes.empty());
+  EXPECT_EQ(model.titles, (std::vector<std::string>{"A", "B2"})) << "only the edited entry changed";
+  EXPECT_EQ(iconSpecs[0], kA);
+
+  dialog.whileShown = nullptr;
+  user.duringMessageBox = clickAll;
+  user.answers = {kIdNo};
+  list.cmdRemove_Click();
+  EXPECT_EQ(dialog.shown.size(), 1u);
+  EXPECT_EQ(user.boxes.size(), 1u);
+  EXPECT_EQ(model.titles, (std::vector<std::string>{"A", "B2"}));
+
+  // Once a command has ended, the next one runs.
+  user.duringMessageBox = nullptr;
+  list.cmdNew_Click(dialog);
+  EXPECT_EQ(dialog.shown.size(), 2u);
 }
 
 TEST_F(TitlesListTest, UpAndDownKeepTheFocusOnTheList) {

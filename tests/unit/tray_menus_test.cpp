@@ -1,4 +1,5 @@
 // The tray icons' popups and the commands that give hidden windows back.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -373,6 +374,100 @@ TEST_F(TrayMenusTest, ACommandInsideAnotherLeavesTheWatchBusyUntilTheOuterOneEnd
   EXPECT_FALSE(app.WatchBusy());
   ExpectEmptyTable();
   for (WindowHandle h : w) EXPECT_FALSE(fake.desktop[h].minimised);
+}
+
+// A program busy for a moment handles the requests a command queued for its window only later;
+// ticks run meanwhile, and the window is still minimised, no longer in the table, and matching.
+TEST_F(TrayMenusTest, AWindowGivenBackIsNotTakenBackWhileItsProgramIsBusy) {
+  struct Case {
+    const char* entry;
+    ShowCommand ends;
+  };
+  for (const Case& c : {Case{"&Restore", ShowCommand::kRestore}, Case{"&Maximize", ShowCommand::kMaximize}}) {
+    const WindowHandle h = HideWindows({"Busy - Editor"})[0];
+    const std::size_t before = fake.desktop[h].shows.size();
+    fake.desktop.queueShows = true;
+    view().ChooseEntry(c.entry);
+    SlotIconEvent(app.HiddenWindows().SlotOf(h), kRightUp);
+    for (int tick = 0; tick < 5; ++tick) {
+      fake.clock.milliseconds += 300;
+      app.Timer1_Timer();
+    }
+    EXPECT_FALSE(app.HiddenWindows().Contains(h)) << c.entry;
+    fake.desktop.HandleQueuedShows();
+    fake.desktop.queueShows = false;
+    app.Timer1_Timer();
+    const std::vector<ShowCommand>& shows = fake.desktop[h].shows;
+    EXPECT_EQ(std::count(shows.begin() + before, shows.end(), ShowCommand::kHide), 0) << c.entry;
+    EXPECT_EQ(std::count(shows.begin() + before, shows.end(), ShowCommand::kRestore),
+              c.ends == ShowCommand::kRestore ? 1 : 0)
+        << c.entry << ": a maximised window is never restored to normal size";
+    EXPECT_EQ(std::count(shows.begin() + before, shows.end(), c.ends), 1) << c.entry;
+    EXPECT_FALSE(fake.desktop[h].minimised);
+    EXPECT_TRUE(fake.desktop[h].visible);
+    EXPECT_FALSE(app.InFlight(h)) << "seen restored: the usual rules apply again";
+    fake.desktop.Close(h);
+    app.Timer1_Timer();
+  }
+  ExpectEmptyTable();
+
+  // A program that never answers: once the bound has passed, the usual rules apply again.
+  const WindowHandle hung = HideWindows({"Hung - Editor"})[0];
+  fake.desktop.queueShows = true;
+  SlotIconEvent(1, kLeftDoubleClick);
+  fake.clock.milliseconds += Hidaway::kInFlightMs - 1;
+  app.Timer1_Timer();
+  EXPECT_FALSE(app.HiddenWindows().Contains(hung));
+  fake.clock.milliseconds += 1;
+  app.Timer1_Timer();
+  EXPECT_TRUE(app.HiddenWindows().Contains(hung));
+}
+
+TEST_F(TrayMenusTest, CloseReachesTheProgramOnlyOnceItsWindowIsRestoredOrAfterABoundedWait) {
+  const auto w = HideWindows({"Asks - Editor", "Hung - Editor"});
+  // Like Windows: the restore is queued, the close request is sent and handled ahead of it.
+  fake.desktop.queueShows = true;
+  int polls = 0;
+  fake.user.pendingMessages = [&] {
+    if (++polls == 3) fake.desktop.HandleQueuedShows();
+  };
+  std::vector<bool> hiddenAtClose;
+  fake.desktop.onClose = [&](WindowHandle h) {
+    hiddenAtClose.push_back(fake.desktop[h].minimised || !fake.desktop[h].visible);
+    return true;
+  };
+  view().ChooseEntry("&Close");
+  SlotIconEvent(1, kRightUp);
+  ASSERT_EQ(hiddenAtClose.size(), 1u);
+  EXPECT_FALSE(hiddenAtClose[0]) << "a question of the program's would be asked of a hidden window";
+
+  // A program that never gets to its messages: the close request still goes, after the bound.
+  fake.user.pendingMessages = nullptr;
+  const std::int64_t start = fake.clock.milliseconds;
+  SlotIconEvent(2, kRightUp);
+  ASSERT_EQ(fake.desktop.closes.size(), 2u);
+  EXPECT_EQ(fake.desktop.closes[1].window, w[1]);
+  EXPECT_GE(fake.clock.milliseconds - start, WindowCommands::kRestoreWaitMs);
+  EXPECT_LT(fake.clock.milliseconds - start, WindowCommands::kRestoreWaitMs + 1000);
+  ExpectEmptyTable();
+}
+
+TEST_F(TrayMenusTest, ASecondCommandForAWindowWhoseCommandIsStillRunningDoesNothing) {
+  const WindowHandle h = HideWindows({"A - Editor"})[0];
+  int inner = 0;
+  // The second double-click, and a Maximize, arrive while the restore lets messages run.
+  fake.user.pendingMessages = [&] {
+    if (inner++ > 0) return;
+    SlotIconEvent(1, kLeftDoubleClick);
+    view().ChooseEntry("&Maximize");
+    SlotIconEvent(1, kRightUp);
+  };
+  SlotIconEvent(1, kLeftDoubleClick);
+  fake.user.pendingMessages = nullptr;
+  EXPECT_EQ(fake.desktop[h].shows,
+            (std::vector<ShowCommand>{ShowCommand::kHide, ShowCommand::kShow, ShowCommand::kRestore}));
+  EXPECT_EQ(fake.desktop.activations, std::vector<WindowHandle>{h});
+  ExpectEmptyTable();
 }
 
 }  // namespace
