@@ -279,11 +279,25 @@ TEST_F(Ledger, FiveHundredHideAndRestoreCyclesGiveBackTheObjectsTheyTook) {
   ASSERT_EQ(windows.size(), 10u);
   Hidaway app = StartWatching();
 
-  const auto cycle = [&] {
+  // On failure, says what each window and the tray show.
+  const auto state = [&] {
+    std::string out;
+    for (HWND w : windows)
+      out += WindowText(w) + (IsWindowVisible(w) ? " shown" : " hidden") +
+             (IsIconic(w) ? " minimised" : IsZoomed(w) ? " maximised" : " normal") + "; ";
+    out += "tray:";
+    for (const TrayIconInfo& icon : TrayIcons()) out += " [" + icon.tooltip + "]";
+    return out;
+  };
+  const auto cycle = [&]() -> testing::AssertionResult {
     for (HWND w : windows) ShowWindow(w, SW_MINIMIZE);
-    for (HWND w : windows) if (!WaitUntil([&] { return HiddenAndMinimised(w); })) return false;
+    for (HWND w : windows)
+      if (!WaitUntil([&] { return HiddenAndMinimised(w); }))
+        return testing::AssertionFailure() << WindowText(w) << " not hidden: " << state();
     for (HWND w : windows) ShowWindow(w, SW_RESTORE);
-    return WaitUntil([&] { return CountTrayIcons() == 1; });
+    if (!WaitUntil([&] { return CountTrayIcons() == 1; }))
+      return testing::AssertionFailure() << "icons stay: " << state();
+    return testing::AssertionSuccess();
   };
   // One cycle first: the first icon taken from a file fills caches that stay.
   ASSERT_TRUE(cycle());

@@ -8,11 +8,16 @@
 //
 // A close request asks "Close this window?" in a box titled "Confirm" with --confirm-close, and
 // makes the program stop answering with --hang-on-close. The message kStopAnswering (WM_APP + 1)
-// posted to any of its windows makes it stop answering too. A program that has stopped answering
-// sets the event "HidawayTarget.Stopped.<pid>" and waits (at most a minute) for someone to set
-// "HidawayTarget.Wake.<pid>"; then it clears the first event and goes on.
+// posted to any of its windows makes it stop answering too, for wParam milliseconds when that is
+// not 0. A program that has stopped answering sets the event "HidawayTarget.Stopped.<pid>" and
+// waits (at most a minute, or those milliseconds) for someone to set "HidawayTarget.Wake.<pid>";
+// then it clears the first event and goes on.
+//
+// Every window counts the hides it receives (each time it is hidden while shown) in its window
+// property "HidawayTarget.Hides", which other programs can read.
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -30,19 +35,27 @@ HANDLE NamedEvent(const char* name) {
   return CreateEventA(nullptr, TRUE, FALSE, full.c_str());
 }
 
-void StopAnswering() {
+void StopAnswering(DWORD milliseconds = 60000) {
   static HANDLE stopped = NamedEvent("Stopped");
   static HANDLE wake = NamedEvent("Wake");
   SetEvent(stopped);
-  WaitForSingleObject(wake, 60000);
+  WaitForSingleObject(wake, milliseconds);
   ResetEvent(stopped);
 }
+
+constexpr const char* kHides = "HidawayTarget.Hides";
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case kStopAnswering:
-      StopAnswering();
+      StopAnswering(wParam != 0 ? static_cast<DWORD>(wParam) : 60000);
       return 0;
+    case WM_SHOWWINDOW:
+      if (!wParam && lParam == 0) {
+        const auto hides = reinterpret_cast<std::uintptr_t>(GetPropA(window, kHides));
+        SetPropA(window, kHides, reinterpret_cast<HANDLE>(hides + 1));
+      }
+      break;
     case WM_CLOSE:
       if (onClose == OnClose::kConfirm &&
           MessageBoxW(window, L"Close this window?", L"Confirm", MB_YESNO | MB_ICONQUESTION) != IDYES)
@@ -50,6 +63,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       if (onClose == OnClose::kHang) StopAnswering();
       break;
     case WM_DESTROY:
+      RemovePropA(window, kHides);
       if (--openWindows == 0) PostQuitMessage(0);
       break;
     default:

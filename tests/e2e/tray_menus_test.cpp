@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,10 +55,11 @@ class TargetEvents {
 
   bool Stopped() const { return WaitForSingleObject(stopped_, 0) == WAIT_OBJECT_0; }
   bool WaitStopped() const { return WaitUntil([&] { return Stopped(); }); }
-  // Posts the request to stop answering to one of its windows and waits until it has.
-  bool Stop(HWND window) {
+  // Posts the request to stop answering (for that long, when given) to one of its windows and
+  // waits until it has.
+  bool Stop(HWND window, DWORD forMilliseconds = 0) {
     ResetEvent(wake_);
-    PostMessageA(window, WM_APP + 1, 0, 0);
+    PostMessageA(window, WM_APP + 1, forMilliseconds, 0);
     return WaitStopped();
   }
   void Wake() { SetEvent(wake_); }
@@ -395,6 +397,47 @@ TEST_F(TrayMenus, AProgramThatStoppedAnsweringHoldsUpNeitherTheWatchNorTheMenusN
   EXPECT_TRUE(events.Stopped());
   events.Wake();
   EXPECT_TRUE(WaitUntil([&] { return ShownAndMinimised(stuck); }));
+}
+
+// How often the window has been hidden while it was shown, as the target program counts it.
+std::uintptr_t HidesOf(HWND w) { return reinterpret_cast<std::uintptr_t>(GetPropA(w, "HidawayTarget.Hides")); }
+
+TEST_F(TrayMenus, AWindowWhoseProgramIsBusyForAMomentEndsMaximisedOrRestoredWithNoHideInBetween) {
+  Register({{"busy", Shell32Icon(4)}});  // ticks every 300 ms
+  Process target = Process::Start(TargetWindowExePath(), "--minimised \"Busy - Editor\"");
+  const HWND w = TargetWindow(target);
+  ASSERT_NE(w, nullptr);
+  TargetEvents events(target);
+  Hidaway app = StartWatching();
+  struct Case {
+    char entry;
+    const char* name;
+    bool (*ended)(HWND);
+  };
+  // Restore first: a window maximised before it was minimised is restored maximised.
+  const Case cases[] = {
+      {'r', "Restore", [](HWND h) { return ShownNormal(h); }},
+      {'m', "Maximize", [](HWND h) { return IsWindowVisible(h) && IsZoomed(h) && !IsIconic(h); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(WaitUntil([&] { return HiddenAndMinimised(w); }));
+    ASSERT_TRUE(WaitForTrayIconCount("Busy - Editor", 1));
+    const std::uintptr_t hides = HidesOf(w);
+    // Busy for longer than several ticks, from just before the command.
+    ASSERT_TRUE(events.Stop(w, 1500));
+    Popup popup = RightClickIconOf(app, "Busy - Editor");
+    ASSERT_TRUE(popup);
+    Type(popup, c.entry);
+    ASSERT_TRUE(WaitForNoMenu(app.Id()));
+    EXPECT_TRUE(WaitUntil([&] { return !events.Stopped() && c.ended(w); }));
+    EXPECT_TRUE(WaitForTrayIconCount("Busy - Editor", 0));
+    // Several ticks later it is still as the command left it, and no hide ever reached it.
+    EXPECT_FALSE(WaitUntil([&] { return !c.ended(w) || HidesOf(w) != hides; }, Millis(1500)));
+    EXPECT_EQ(HidesOf(w), hides);
+    ShowWindow(w, SW_MINIMIZE);
+  }
+  EXPECT_TRUE(app.Running());
 }
 
 TEST_F(TrayMenus, SuspendRefreshAboutAndExitFromThePopupDoWhatTheMainMenuDoes) {
