@@ -41,11 +41,7 @@ step "release: installers, portable zips and their sums in build/release, checke
 scripts/release.sh
 
 step "win64: adapter tests and e2e scenarios under Wine (the installer and the zip among them)"
-# The scenarios drive real windows of other processes under Wine; on a heavily loaded machine one
-# of them (the tray-menu scenario that restores a window from the Activation popup) has been seen,
-# rarely, to find the restored window's icon still in the tray, and to pass on the next run; its
-# failure message says which icons the shell holds and whose. A program that fails twice in a row
-# still fails the run.
-ctest --preset win64 --repeat until-pass:2
+# Every test must pass the first time: a failure here is a fault to find, never re-run away.
+ctest --preset win64
 
 step "all trees passed"

@@ -158,7 +158,9 @@ TEST_F(Ledger, AHandleThatNowBelongsToAnotherProcessIsNeverTouched) {
     ASSERT_TRUE(TwoTicksSeen(probeWindow)) << "look " << look;
     EXPECT_TRUE(HiddenAndMinimised(otherWindow)) << "look " << look;
   }
-  EXPECT_TRUE(StoredLedger().empty());
+  // The probe's icon goes before its tick is over: a probe caught between restored and shown
+  // stays in the ledger until the end of that tick, which shows it.
+  EXPECT_TRUE(WaitUntil([] { return StoredLedger().empty(); }));
 }
 
 TEST_F(Ledger, RefreshThenExitBackToBackShowsEveryWindow) {
