@@ -27,13 +27,13 @@ void HideAndRelease(benchmark::State& state, bool withLedger) {
   app.SetRegisteredTitles({"tool"}, {"000:" + std::string(kShell32)});
 
   for (auto _ : state) {
-    for (const WindowHandle h : handles) app.HideToSlot(h, "Report - Tool", 0);
+    for (const WindowHandle h : handles) app.watch().HideToSlot(h, "Report - Tool", 0);
     for (const WindowHandle h : handles) {
       fake.desktop.Show(h, ShowCommand::kRestore);
-      app.RemoveFromMaster(h);
+      app.watch().RemoveFromMaster(h);
     }
   }
-  state.counters["ledger left"] = static_cast<double>(app.Ledger().Size());
+  state.counters["ledger left"] = static_cast<double>(app.watch().Ledger().Size());
 }
 
 void BM_HideReleaseWithoutLedger(benchmark::State& state) { HideAndRelease(state, false); }

@@ -60,10 +60,10 @@ void BM_Tick(benchmark::State& state) {
   Hidaway app(fake.ports());
   app.SetRegisteredTitles(Titles(titles),
                           std::vector<std::string>(titles, "000:C:\\windows\\system32\\shell32.dll"));
-  app.Timer1_Timer();  // the first tick hides; the ones measured find the table settled
+  app.watch().Timer1_Timer();  // the first tick hides; the ones measured find the table settled
   const int registryCalls = fake.registry.calls;
-  for (auto _ : state) app.Timer1_Timer();
-  state.counters["hidden"] = static_cast<double>(app.ActivationEntries().size());
+  for (auto _ : state) app.watch().Timer1_Timer();
+  state.counters["hidden"] = static_cast<double>(app.watch().ActivationEntries().size());
   state.counters["registry calls"] = static_cast<double>(fake.registry.calls - registryCalls);
 }
 

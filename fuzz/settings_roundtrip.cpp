@@ -83,7 +83,7 @@ struct Loaded {
 };
 
 Loaded Read(const Hidaway& app) {
-  Loaded loaded{app.Model().titles, {}, app.ResponseTime()};
+  Loaded loaded{app.Model().titles, {}, app.settings().ResponseTime()};
   const auto& specs = app.IconSpecifications();
   FUZZ_EXPECT(specs.size() > loaded.titles.size(), "IconSpecs shorter than the list + 1");
   loaded.specs.assign(specs.begin(), specs.begin() + static_cast<long>(loaded.titles.size()));
@@ -157,7 +157,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               "out-of-date message shown " + std::to_string(Boxes(fake.user, texts::kOutOfDate)) +
                   " times");
 
-  app.SaveRegEdit();
+  app.settings().SaveRegEdit();
   const auto count = static_cast<int>(first.titles.size());
   FUZZ_EXPECT(StoredText(fake.registry, settings::kCount) == std::to_string(count), "stored count");
   FUZZ_EXPECT(StoredText(fake.registry, settings::kResponseTime) ==

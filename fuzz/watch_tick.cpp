@@ -90,10 +90,10 @@ class Desk {
         break;
       case '.': Tick(); break;
       case 'F':
-        app.RefreshAll();
+        app.watch().RefreshAll();
         CheckAfterRefresh();
         break;
-      case 'S': app.mnuSuspend_Click(); break;
+      case 'S': app.watch().mnuSuspend_Click(); break;
       case 'W': fake.window.refuseReceivers = !fake.window.refuseReceivers; break;
       default: break;
     }
@@ -101,7 +101,7 @@ class Desk {
 
   void Finish() {
     fake.window.refuseReceivers = false;
-    if (app.Suspended()) app.mnuSuspend_Click();
+    if (app.watch().Suspended()) app.watch().mnuSuspend_Click();
     Tick();
     FUZZ_EXPECT(app.QueryClose(CloseCause::kUser), "the quit was refused");
     for (const auto& [w, window] : fake.desktop.windows)
@@ -177,18 +177,18 @@ class Desk {
     if (!fake.timer.enabled) return;
     CheckSnapshot();
     const std::size_t boxes = fake.user.boxes.size();
-    app.Timer1_Timer();
+    app.watch().Timer1_Timer();
     if (fake.user.boxes.size() != boxes) {
       // The failure path: the watch stops and every window it had hidden is shown again.
       FUZZ_EXPECT(fake.window.refuseReceivers, "a failure box without a failure");
-      FUZZ_EXPECT(app.HiddenWindows().Empty(), "slots left after the failure path");
+      FUZZ_EXPECT(app.watch().HiddenWindows().Empty(), "slots left after the failure path");
       for (const auto& [w, window] : fake.desktop.windows)
         FUZZ_EXPECT(window.visible, Which(w) + " is left hidden by the failure path");
       return;
     }
     for (auto it = forgotten_.begin(); it != forgotten_.end();) {
       const bool settled = !fake.desktop.Exists(*it) || fake.desktop[*it].visible ||
-                           app.HiddenWindows().Contains(*it);
+                           app.watch().HiddenWindows().Contains(*it);
       it = settled ? forgotten_.erase(it) : std::next(it);
     }
     CheckTable();
@@ -197,7 +197,7 @@ class Desk {
   // After a refresh nothing is recorded, and the only windows left hidden are those the next
   // tick takes back (still minimised and matching).
   void CheckAfterRefresh() {
-    FUZZ_EXPECT(app.HiddenWindows().Empty(), "slots left after a refresh");
+    FUZZ_EXPECT(app.watch().HiddenWindows().Empty(), "slots left after a refresh");
     FUZZ_EXPECT(fake.window.receivers.empty() && fake.icons.LiveIcons() == 0,
                 "receivers or icons left after a refresh");
     for (const auto& [w, window] : fake.desktop.windows) {
@@ -213,8 +213,8 @@ class Desk {
   }
 
   void CheckTable() {
-    const HiddenWindowTable& table = app.HiddenWindows();
-    const std::vector<ActivationEntry> entries = app.ActivationEntries();
+    const HiddenWindowTable& table = app.watch().HiddenWindows();
+    const std::vector<ActivationEntry> entries = app.watch().ActivationEntries();
     FUZZ_EXPECT(static_cast<int>(entries.size()) == table.Occupied(), "entries and occupied slots differ");
     int previous = 0;
     int pictures = 0, shownIcons = 0;

@@ -263,7 +263,7 @@ struct RealProgram {
     controller_->SetRegisteredTitles(titles,
                                      std::vector<std::string>(titles.size(), e2e::Shell32Icon(2)));
     // No timer tick may come between the ones the bench makes.
-    controller_->SetTimeScroll(10000);
+    controller_->settings().SetTimeScroll(10000);
     return *controller_;
   }
   ~RealProgram() { parts.window.Detach(); }
@@ -575,16 +575,16 @@ TEST_F(DesktopBench, PassesReactionIdleAndMemory) {
         std::vector<double> hiding;
         for (int run = 0; run < 3; ++run) {
           if (run > 0) {
-            controller->RestoreAll();
-            controller->RefreshAll();
+            controller->watch().RestoreAll();
+            controller->watch().RefreshAll();
             program.timer.SetEnabled(false);
           }
           ASSERT_TRUE(WaitAll(matching_, Shown)) << "matching windows did not come back";
-          hiding.push_back(TimeRuns(1, [&] { controller->Timer1_Timer(); }));
+          hiding.push_back(TimeRuns(1, [&] { controller->watch().Timer1_Timer(); }));
           program.timer.SetEnabled(false);
           ASSERT_TRUE(WaitAll(matching_, Hidden)) << "the tick did not hide every matching window";
         }
-        row.hidden = static_cast<int>(controller->ActivationEntries().size());
+        row.hidden = static_cast<int>(controller->watch().ActivationEntries().size());
         EXPECT_EQ(row.hidden, static_cast<int>(matching_.size()));
         row.hiding = Median(hiding);
 
@@ -596,18 +596,18 @@ TEST_F(DesktopBench, PassesReactionIdleAndMemory) {
         for (int round = 0; round < options.rounds; ++round) {
           floor.push_back(TimeRuns(runs, FloorPass));
           walk.push_back(TimeRuns(std::max(1, runs / 10), WalkPass));
-          settled.push_back(TimeRuns(runs, [&] { controller->Timer1_Timer(); }));
+          settled.push_back(TimeRuns(runs, [&] { controller->watch().Timer1_Timer(); }));
           program.timer.SetEnabled(false);
         }
         row.floor = Median(floor);
         row.walk = Median(walk);
         row.settled = Median(settled);
-        EXPECT_EQ(static_cast<int>(controller->ActivationEntries().size()), row.hidden)
+        EXPECT_EQ(static_cast<int>(controller->watch().ActivationEntries().size()), row.hidden)
             << "a settled tick changed the table";
         rows.push_back(row);
 
-        controller->RestoreAll();
-        controller->RefreshAll();
+        controller->watch().RestoreAll();
+        controller->watch().RefreshAll();
         program.timer.SetEnabled(false);
         ASSERT_TRUE(WaitAll(matching_, Shown));
       }

@@ -8,22 +8,33 @@
 
 namespace hidaway {
 
-void CenterForm(Form& form, const Screen& screen) {
-  form.MoveTwips((screen.WidthTwips() - form.WidthTwips()) / 2,
-                 (screen.HeightTwips() - form.HeightTwips()) / 2);
-}
-
 Hidaway::Hidaway(const Ports& ports)
     : ports_(ports),
       ownTrayIcon_(std::make_unique<clsTrayIcon>(ports.shell, ports.screen)),
-      windowCommands_(std::make_unique<WindowCommands>(*this, ports.desktop, ports.user, ports.clock)),
-      trayMenus_(std::make_unique<TrayMenus>(*this, ports.trayMenus, *windowCommands_)),
+      slotIcons_(ports.shell, ports.screen, ports.window, ports.icons),
+      watch_(Watch::Ports{ports.desktop, ports.registry, ports.user, ports.timer, ports.clock},
+             model_.titles, IconSpecs, slotIcons_, *this),
+      settings_(Settings::Ports{ports.registry, ports.user, ports.timer, ports.program,
+                                ports.optionsView, ports.screen, ports.locale},
+                model_, IconSpecs, *this),
       titlesList_(model_, IconSpecs, ports.window, ports.user, ports.icons,
-                  TitlesListEditor::Hooks{[this] { RefreshAll(); }, [this] { LoadRegEdit(); }}),
+                  TitlesListEditor::Hooks{[this] { watch_.RefreshAll(); }, [this] { LoadRegEdit(); }}),
+      windowCommands_(std::make_unique<WindowCommands>(watch_, ports.desktop, ports.user, ports.clock)),
+      trayMenus_(std::make_unique<TrayMenus>(static_cast<TrayMenuHost&>(*this), watch_, ports.trayMenus, *windowCommands_)),
       iconFinder_(std::make_unique<IconFinder>(ports.iconFinderView, ports.files, ports.icons,
                                                ports.user, ports.screen)) {}
 
 Hidaway::~Hidaway() = default;
+
+void Hidaway::SetRegisteredTitles(std::vector<std::string> titles, std::vector<std::string> specs) {
+  model_.titles = std::move(titles);
+  IconSpecs = std::move(specs);
+}
+
+void Hidaway::LoadRegEdit() {
+  settings_.LoadRegEdit();
+  watch_.ResetNumberingIfEmpty();
+}
 
 void Hidaway::Load() {
   CenterForm(ports_.window, ports_.screen);
@@ -36,7 +47,7 @@ void Hidaway::Load() {
 
   // Before anything can ask a question: the windows an earlier run left hidden come back now,
   // whatever the user does with the boxes that follow.
-  RecoverHiddenWindows();
+  watch_.RecoverHiddenWindows();
   LoadRegEdit();
 
   if (model_.titles.empty()) {
@@ -58,7 +69,7 @@ frmNewEdit& Hidaway::NewEditForm() {
   if (!frmNewEdit_)
     frmNewEdit_ = std::make_unique<frmNewEdit>(ports_.newEditView, ports_.screen, ports_.user,
                                                ports_.icons, ports_.folders);
-  frmNewEdit_->SetIconBrowser(IconBrowserForTitles());
+  frmNewEdit_->SetIconBrowser(iconFinder_.get());
   return *frmNewEdit_;
 }
 
@@ -73,7 +84,7 @@ void Hidaway::cmdEdit_Click() {
 void Hidaway::CmdClose_Click() {
   if (!model_.titles.empty()) {
     ports_.window.FocusTitles();
-    SaveRegEdit();
+    settings_.SaveRegEdit();
   } else {
     ports_.user.MessageBox(texts::kNeedsTitle, texts::kAppTitle, kMbOk | kMbIconInformation);
   }
@@ -84,18 +95,12 @@ void Hidaway::Minimised() { ports_.window.HideToTray(); }
 
 void Hidaway::Exit_Click() { QueryClose(CloseCause::kProgram); }
 
-bool Hidaway::DialogInFront() {
-  if (!ports_.user.DialogOpen()) return false;
-  ports_.user.DialogToFront();
-  return true;
-}
-
 bool Hidaway::QueryClose(CloseCause cause) {
   // The user finishes or cancels an open dialog first; the end of the session and the installer
   // do not wait for it (it counts as cancelled).
   if ((cause == CloseCause::kUser || cause == CloseCause::kProgram) && DialogInFront())
     return false;
-  SaveRegEdit();
+  settings_.SaveRegEdit();
   if (cause == CloseCause::kUser || cause == CloseCause::kProgram) {
     const int answer = ports_.user.MessageBox(texts::kQuitQuestion, texts::kAppTitle,
                                               kMbYesNo | kMbIconQuestion | kMbDefButton2);
@@ -107,10 +112,10 @@ bool Hidaway::QueryClose(CloseCause cause) {
   if (cause != CloseCause::kSessionEnd && cause != CloseCause::kTaskManager) CloseHelpWindow();
   // Every way out gives the hidden windows back, the end of the session included: a log-off
   // that another program cancels would leave them invisible with no icon to bring them back.
-  ending_ = true;
-  RestoreAll();
+  watch_.SetEnding();
+  watch_.RestoreAll();
   ownTrayIcon_->RemoveIcon();
-  RemoveAllSlotIcons();
+  watch_.RemoveAllSlotIcons();
   EndProgram();
   return true;
 }
@@ -147,33 +152,21 @@ void Hidaway::CloseHelpWindow() {
 
 void Hidaway::TaskbarCreated() {
   ownTrayIcon_->ShowIconAgain();
-  ShowAllSlotIconsAgain();
+  watch_.ShowAllSlotIconsAgain();
 }
 
 void Hidaway::Fatal(const std::string& what) noexcept {
   if (fatal_) return;
-  fatal_ = ending_ = true;
+  fatal_ = true;
+  watch_.SetEnding();
   try {
     ports_.timer.SetEnabled(false);
   } catch (...) {
   }
-  // Each window on its own, so that one that cannot be shown keeps no other hidden; the stored
-  // ledger stays for the next start when any of them failed.
-  bool allShown = true;
-  try {
-    for (const LedgerEntry& entry : ledger_.Entries()) {
-      try {
-        ShowIfStillOurs(entry);
-      } catch (...) {
-        allShown = false;
-      }
-    }
-    if (allShown) ledger_.Clear();
-  } catch (...) {
-  }
+  watch_.GiveBackAllNoThrow();
   try {
     ownTrayIcon_->RemoveIcon();
-    RemoveAllSlotIcons();
+    watch_.RemoveAllSlotIcons();
   } catch (...) {
   }
   try {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "app/hidaway.h"
+#include "dialogs/forms_shared.h"
 
 namespace hidaway {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/hidaway.h"
+#include "dialogs/forms_shared.h"
 #include "dialogs/browse_paths.h"
 #include "dialogs/icon_spec.h"
 #include "dialogs/wildcard.h"

@@ -1,6 +1,6 @@
 #include "dialogs/new_edit.h"
 
-#include "app/hidaway.h"
+#include "dialogs/forms_shared.h"
 #include "dialogs/icon_spec.h"
 #include "platform/reentry.h"
 

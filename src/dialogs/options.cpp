@@ -1,6 +1,6 @@
 #include "dialogs/options.h"
 
-#include "app/hidaway.h"
+#include "dialogs/forms_shared.h"
 
 namespace hidaway {
 

@@ -34,4 +34,12 @@ class User {
   virtual void DialogToFront() {}
 };
 
+// While one of the program's dialogs or boxes is open, a command that would open another window
+// over it brings that one to the front instead: true when it did.
+inline bool DialogInFront(User& user) {
+  if (!user.DialogOpen()) return false;
+  user.DialogToFront();
+  return true;
+}
+
 }  // namespace hidaway

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/hidaway.h"
+#include "dialogs/forms_shared.h"
 #include "settings/number_rule.h"
 #include "platform/reentry.h"
 #include "settings/registry_module.h"
@@ -25,7 +25,13 @@ const std::string kOneNul(1, '\0');
 
 }  // namespace
 
-void Hidaway::LoadRegEdit() {
+Settings::Settings(const Ports& ports, MainWindowModel& model, std::vector<std::string>& iconSpecs,
+                   SettingsHost& host)
+    : ports_(ports), model_(model), IconSpecs(iconSpecs), host_(host) {}
+
+Settings::~Settings() = default;
+
+void Settings::LoadRegEdit() {
   using namespace settings;
   Registry& registry = ports_.registry;
   RegCreateKeyPath(registry, kRoot, kKey);
@@ -76,17 +82,15 @@ void Hidaway::LoadRegEdit() {
     model_.titles.push_back(title);
     IconSpecs[model_.titles.size() - 1] = icon;
   }
-  Render();
+  host_.TitlesLoaded();
 
   if (repaired) {
     SaveRegEdit();
     ports_.user.MessageBox(texts::kOutOfDate, texts::kAppTitle, kMbOk | kMbIconInformation);
   }
-  // An Undo while windows are hidden keeps their slots and numbering.
-  if (table_.Empty()) table_.ResetNumbering();
 }
 
-void Hidaway::SaveRegEdit() {
+void Settings::SaveRegEdit() {
   using namespace settings;
   Registry& registry = ports_.registry;
   RegCreateKeyPath(registry, kRoot, kKey);
@@ -109,7 +113,7 @@ void Hidaway::SaveRegEdit() {
   }
 }
 
-void Hidaway::WriteStartWithWindows() {
+void Settings::WriteStartWithWindows() {
   using namespace settings;
   // A new profile may have no Run key of its own yet.
   RegCreateKeyPath(ports_.registry, kRunRoot, kRunKey);
@@ -117,7 +121,7 @@ void Hidaway::WriteStartWithWindows() {
                 kRegSz);
 }
 
-bool Hidaway::StartWithWindowsStored() {
+bool Settings::StartWithWindowsStored() {
   using namespace settings;
   // Read with read access alone: a user who may not write the machine's key may still see
   // the value an earlier version left there, and it still starts the program.
@@ -129,13 +133,13 @@ bool Hidaway::StartWithWindowsStored() {
   return false;
 }
 
-void Hidaway::SetChkAuto(bool checked) {
+void Settings::SetChkAuto(bool checked) {
   if (chkAuto_ == checked) return;
   chkAuto_ = checked;
   chkAuto_Click();
 }
 
-void Hidaway::chkAuto_Click() {
+void Settings::chkAuto_Click() {
   using namespace settings;
   if (chkAutoTag_ == ChkAutoTag::kUpdate) return;
   if (chkAuto_) {
@@ -153,16 +157,16 @@ void Hidaway::chkAuto_Click() {
   }
 }
 
-void Hidaway::SetTimeScroll(int value) {
+void Settings::SetTimeScroll(int value) {
   if (value < frmOptions::kMinTime || value > frmOptions::kMaxTime || value == timeScroll_) return;
   timeScroll_ = value;
   TimeScroll_Change();
 }
 
-void Hidaway::TimeScroll_Change() { ports_.timer.SetInterval(timeScroll_); }
+void Settings::TimeScroll_Change() { ports_.timer.SetInterval(timeScroll_); }
 
-void Hidaway::mnuOptions_Click() {
-  if (DialogInFront()) return;
+void Settings::mnuOptions_Click() {
+  if (DialogInFront(ports_.user)) return;
   Reentry once(optionsRunning_);
   if (!once) return;
   if (!frmOptions_)

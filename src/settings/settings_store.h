@@ -1,7 +1,17 @@
 #pragma once
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "dialogs/options.h"
+#include "platform/forms.h"
+#include "platform/locale.h"
+#include "platform/options_view.h"
+#include "platform/program_file.h"
 #include "platform/registry.h"
+#include "platform/screen.h"
+#include "platform/timer.h"
+#include "platform/user.h"
 
 namespace hidaway::settings {
 
@@ -49,3 +59,69 @@ inline constexpr const char* kAutoLoadNotChanged =
     "Hidaway could not change whether it starts with Windows. Changing it needs the right to "
     "change this computer's settings.";
 }  // namespace hidaway::texts
+
+namespace hidaway {
+
+// What the settings ask of the program around them.
+class SettingsHost {
+ public:
+  virtual ~SettingsHost() = default;
+  // The titles in memory were replaced by the stored ones: show them.
+  virtual void TitlesLoaded() = 0;
+};
+
+// The program's settings in the registry: the registered titles with their icons, the response
+// time and whether the program starts with Windows, with the question about it and Options.
+class Settings {
+ public:
+  struct Ports {
+    Registry& registry;
+    User& user;
+    Timer& timer;  // Timer1, whose interval is the response time
+    ProgramFile& program;  // the exe, for the start-with-Windows value
+    OptionsView& optionsView;  // frmOptions
+    const Screen& screen;
+    Locale& locale;  // the decimal separator of the Options label
+  };
+  // `model` holds the titles (ApplicationsList), `iconSpecs` their icon specifications; both
+  // belong to the caller.
+  Settings(const Ports& ports, MainWindowModel& model, std::vector<std::string>& iconSpecs,
+           SettingsHost& host);
+  ~Settings();
+  Settings(const Settings&) = delete;
+  Settings& operator=(const Settings&) = delete;
+
+  void LoadRegEdit();
+  void SaveRegEdit();
+  // The response time in milliseconds: the value of the hidden scroll bar TimeScroll.
+  int ResponseTime() const { return timeScroll_; }
+  // File > "&Options" (menu command 2004).
+  void mnuOptions_Click();
+  // The hidden check box chkAuto: whether the program starts with Windows. Setting a new
+  // value writes or deletes the start-with-Windows value, unless the settings are loading.
+  bool AutoLoad() const { return chkAuto_; }
+  void SetChkAuto(bool checked);
+  // The hidden scroll bar TimeScroll: a value outside 1..10000 is refused; a new value
+  // becomes the watch timer's interval at once.
+  void SetTimeScroll(int value);
+
+ private:
+  void chkAuto_Click();
+  void TimeScroll_Change();
+  bool StartWithWindowsStored();
+  void WriteStartWithWindows();
+
+  Ports ports_;
+  MainWindowModel& model_;
+  std::vector<std::string>& IconSpecs;
+  SettingsHost& host_;
+  int timeScroll_ = 1;
+  bool responseTimeLoaded_ = false;  // a load has set the response time once
+  bool chkAuto_ = false;
+  enum class ChkAutoTag { kNone, kUpdate } chkAutoTag_ = ChkAutoTag::kNone;
+  std::unique_ptr<frmOptions> frmOptions_;  // made on first use, kept
+  bool optionsRunning_ = false;
+  bool autoLoadAsked_ = false;  // the start-with-Windows question was asked in this run
+};
+
+}  // namespace hidaway

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/hidaway.h"
+#include "dialogs/forms_shared.h"
 #include "dialogs/icon_spec.h"
 #include "platform/reentry.h"
 

@@ -1,6 +1,5 @@
 #include "tray/tray_menus.h"
 
-#include "app/hidaway.h"
 #include "tray/window_commands.h"
 
 namespace hidaway {
@@ -30,26 +29,26 @@ std::string MenuLiteral(const std::string& text) {
   return out;
 }
 
-TrayMenus::TrayMenus(Hidaway& app, TrayMenuView& view, WindowCommands& commands)
-    : app_(app), view_(view), commands_(commands) {}
+TrayMenus::TrayMenus(TrayMenuHost& host, Watch& watch, TrayMenuView& view, WindowCommands& commands)
+    : host_(host), watch_(watch), view_(view), commands_(commands) {}
 
 std::vector<MenuItem> TrayMenus::ActivationMenu() const {
   std::vector<MenuItem> items{
       {kIdConfigure, "&Configure", false, false, true},
-      {kIdSuspend, "&Suspend", false, app_.Suspended(), false},
+      {kIdSuspend, "&Suspend", false, watch_.Suspended(), false},
       {kIdRefreshMe, "&Refresh"},
       {kIdAboutPopup, "&About"},
       {kIdExitPopup, "E&xit"},
   };
-  const std::vector<ActivationEntry> entries = app_.ActivationEntries();
-  if (app_.ActivationSeparatorVisible()) items.push_back({0, "", true});
+  const std::vector<ActivationEntry> entries = watch_.ActivationEntries();
+  if (watch_.ActivationSeparatorVisible()) items.push_back({0, "", true});
   for (const ActivationEntry& entry : entries)
     items.push_back({kIdLineer + entry.slot, MenuLiteral(entry.caption)});
   return items;
 }
 
 std::vector<MenuItem> TrayMenus::OperationsMenu() const {
-  const HiddenSlot* slot = app_.HiddenWindows().At(operationSlot_);
+  const HiddenSlot* slot = watch_.HiddenWindows().At(operationSlot_);
   const std::string title = slot ? slot->caption : "App Title";
   return {
       {kIdAppTitle, MenuLiteral(FirstCharacters(title, kAppTitleLength))},
@@ -62,11 +61,11 @@ std::vector<MenuItem> TrayMenus::OperationsMenu() const {
 }
 
 void TrayMenus::PicHook0_MouseMove(float x) {
-  const auto code = app_.OwnTrayIcon().TrayEvent(x);
+  const auto code = host_.OwnTrayIcon().TrayEvent(x);
   if (code == clsTrayIcon::tiLDblClk()) {
-    app_.mnuPopupMenuFormVisible_Click();
+    host_.mnuPopupMenuFormVisible_Click();
   } else if (code == clsTrayIcon::tiRButUp()) {
-    shown_ = app_.ActivationEntries();
+    shown_ = watch_.ActivationEntries();
     const int chosen = view_.Popup(ActivationMenu());
     Choose(chosen);
     shown_.clear();
@@ -74,12 +73,12 @@ void TrayMenus::PicHook0_MouseMove(float x) {
 }
 
 void TrayMenus::PicHook1_MouseMove(int slot, float x) {
-  clsTrayIcon* icon = app_.TrayIcons(slot);
+  clsTrayIcon* icon = watch_.TrayIcons(slot);
   if (icon == nullptr) return;
   const auto code = icon->TrayEvent(x);
   if (code != clsTrayIcon::tiLDblClk() && code != clsTrayIcon::tiRButUp()) return;
   operationSlot_ = slot;
-  const HiddenSlot* hidden = app_.HiddenWindows().At(slot);
+  const HiddenSlot* hidden = watch_.HiddenWindows().At(slot);
   operationWindow_ = hidden ? hidden->handle : 0;
   if (code == clsTrayIcon::tiLDblClk()) {
     Op_Click(WindowCommands::kRestore);
@@ -89,9 +88,9 @@ void TrayMenus::PicHook1_MouseMove(int slot, float x) {
 }
 
 int TrayMenus::SlotNow(int slot, WindowHandle window) const {
-  const HiddenSlot* now = app_.HiddenWindows().At(slot);
+  const HiddenSlot* now = watch_.HiddenWindows().At(slot);
   if (now != nullptr && now->handle == window) return slot;
-  return window == 0 ? 0 : app_.HiddenWindows().SlotOf(window);
+  return window == 0 ? 0 : watch_.HiddenWindows().SlotOf(window);
 }
 
 void TrayMenus::Op_Click(int k) {
@@ -104,11 +103,11 @@ void TrayMenus::Lineer_Click(int n) { commands_.Restore(n); }
 
 void TrayMenus::Choose(int id) {
   switch (id) {
-    case kIdConfigure: app_.mnuPopupMenuFormVisible_Click(); return;
-    case kIdSuspend: app_.mnuSuspend_Click(); return;
-    case kIdRefreshMe: app_.RefreshAll(); return;
-    case kIdAboutPopup: app_.About_Click(); return;
-    case kIdExitPopup: app_.Exit_Click(); return;
+    case kIdConfigure: host_.mnuPopupMenuFormVisible_Click(); return;
+    case kIdSuspend: watch_.mnuSuspend_Click(); return;
+    case kIdRefreshMe: watch_.RefreshAll(); return;
+    case kIdAboutPopup: host_.About_Click(); return;
+    case kIdExitPopup: host_.Exit_Click(); return;
     default: break;
   }
   if (id >= kIdOp && id < kIdOp + 4) {

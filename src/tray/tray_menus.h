@@ -4,12 +4,24 @@
 
 #include "platform/tray_menu_view.h"
 #include "platform/types.h"
-#include "watch/hidden_window_table.h"
+#include "tray/tray_icon.h"
+#include "watch/watch.h"
 
 namespace hidaway {
 
-class Hidaway;
 class WindowCommands;
+
+// What the tray menus ask of the program around them: its own icon, and the commands that open or
+// end the program's windows.
+class TrayMenuHost {
+ public:
+  virtual ~TrayMenuHost() = default;
+  virtual clsTrayIcon& OwnTrayIcon() = 0;
+  // "&Configure", "&About" and "E&xit".
+  virtual void mnuPopupMenuFormVisible_Click() = 0;
+  virtual void About_Click() = 0;
+  virtual void Exit_Click() = 0;
+};
 
 // Command ids of the popup menus' entries. The fixed Activation entries share theirs with the
 // main window's WM_COMMAND ids.
@@ -34,7 +46,7 @@ class TrayMenus {
  public:
   static constexpr int kAppTitleLength = 15;
 
-  TrayMenus(Hidaway& app, TrayMenuView& view, WindowCommands& commands);
+  TrayMenus(TrayMenuHost& host, Watch& watch, TrayMenuView& view, WindowCommands& commands);
 
   // A mouse event on the program's own icon (x: the callback's message in twips).
   void PicHook0_MouseMove(float x);
@@ -56,7 +68,8 @@ class TrayMenus {
   // The slot that now holds `window`: the table may have changed while a popup was open.
   int SlotNow(int slot, WindowHandle window) const;
 
-  Hidaway& app_;
+  TrayMenuHost& host_;
+  Watch& watch_;
   TrayMenuView& view_;
   WindowCommands& commands_;
   int operationSlot_ = 0;

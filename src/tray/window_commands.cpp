@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/hidaway.h"
+#include "watch/watch.h"
 
 namespace hidaway {
 
@@ -13,13 +13,13 @@ namespace {
 // what it was, not to false.
 class WatchBusyScope {
  public:
-  explicit WatchBusyScope(Hidaway& app) : app_(app), was_(app.WatchBusy()) { app_.SetWatchBusy(true); }
-  ~WatchBusyScope() { app_.SetWatchBusy(was_); }
+  explicit WatchBusyScope(Watch& watch) : watch_(watch), was_(watch.WatchBusy()) { watch_.SetWatchBusy(true); }
+  ~WatchBusyScope() { watch_.SetWatchBusy(was_); }
   WatchBusyScope(const WatchBusyScope&) = delete;
   WatchBusyScope& operator=(const WatchBusyScope&) = delete;
 
  private:
-  Hidaway& app_;
+  Watch& watch_;
   bool was_;
 };
 
@@ -47,11 +47,11 @@ class WindowScope {
 
 }  // namespace
 
-WindowCommands::WindowCommands(Hidaway& app, Desktop& desktop, User& user, Clock& clock)
-    : app_(app), desktop_(desktop), user_(user), clock_(clock) {}
+WindowCommands::WindowCommands(Watch& watch, Desktop& desktop, User& user, Clock& clock)
+    : watch_(watch), desktop_(desktop), user_(user), clock_(clock) {}
 
 WindowHandle WindowCommands::HandleOf(int slot) const {
-  const HiddenSlot* hidden = app_.HiddenWindows().At(slot);
+  const HiddenSlot* hidden = watch_.HiddenWindows().At(slot);
   return hidden ? hidden->handle : 0;
 }
 
@@ -59,15 +59,15 @@ void WindowCommands::Restore(int i) {
   const WindowHandle h = HandleOf(i);
   WindowScope once(running_, h);
   if (!once) return;
-  WatchBusyScope busy(app_);
-  app_.LeaveAlone(h);
+  WatchBusyScope busy(watch_);
+  watch_.LeaveAlone(h);
   desktop_.Show(h, ShowCommand::kShow);
   desktop_.Show(h, ShowCommand::kRestore);
   user_.DoEvents();
   // The window just restored, not whichever window bears the title it had when hidden: two
   // windows of one program often share a title.
   desktop_.Activate(h);
-  app_.RemoveFromMaster(h);
+  watch_.RemoveFromMaster(h);
   user_.DoEvents();
   // Normally the release above took everything; this finds what it could not.
   UnloadSlot(i, h);
@@ -76,10 +76,10 @@ void WindowCommands::Restore(int i) {
 void WindowCommands::UnloadSlot(int s, WindowHandle h) {
   // TrayIcons(s) is the icon of whatever window holds slot s; it is taken only if that is
   // still this one.
-  if (app_.ControlExists(SlotControl::Lineer(s, h)))
-    if (clsTrayIcon* icon = app_.TrayIcons(s)) icon->RemoveIcon();
-  if (app_.ControlExists(SlotControl::PicHook1(s, h))) app_.Unload(SlotControl::PicHook1(s, h));
-  if (app_.ControlExists(SlotControl::Lineer(s, h))) app_.Unload(SlotControl::Lineer(s, h));
+  if (watch_.ControlExists(SlotControl::Lineer(s, h)))
+    if (clsTrayIcon* icon = watch_.TrayIcons(s)) icon->RemoveIcon();
+  if (watch_.ControlExists(SlotControl::PicHook1(s, h))) watch_.Unload(SlotControl::PicHook1(s, h));
+  if (watch_.ControlExists(SlotControl::Lineer(s, h))) watch_.Unload(SlotControl::Lineer(s, h));
 }
 
 void WindowCommands::Op_Click(int k, int s) {
@@ -91,12 +91,12 @@ void WindowCommands::Op_Click(int k, int s) {
       const WindowHandle h = HandleOf(s);
       WindowScope once(running_, h);
       if (!once) return;
-      WatchBusyScope busy(app_);
-      app_.LeaveAlone(h);
+      WatchBusyScope busy(watch_);
+      watch_.LeaveAlone(h);
       UnloadSlot(s, h);
       desktop_.Show(h, ShowCommand::kShow);
       desktop_.Show(h, ShowCommand::kMaximize);
-      app_.RemoveFromMaster(h);
+      watch_.RemoveFromMaster(h);
       break;
     }
     case kClose:
@@ -111,23 +111,23 @@ void WindowCommands::Close(int s) {
   const WindowHandle h = HandleOf(s);
   WindowScope once(running_, h);
   if (!once) return;
-  WatchBusyScope busy(app_);
-  app_.LeaveAlone(h);
+  WatchBusyScope busy(watch_);
+  watch_.LeaveAlone(h);
   UnloadSlot(s, h);
   desktop_.Show(h, ShowCommand::kRestore);
   // The restore is queued, and a sent message overtakes queued ones: a program that asks "save
   // changes?" would ask it of a window still hidden. So the close request waits for the restore.
   WaitUntilRestored(h);
-  if (app_.Ending()) return;
+  if (watch_.Ending()) return;
   // A program that asks the user first, or has stopped answering, gets a bounded wait; its slot
   // is released either way.
   desktop_.SendClose(h, kCloseWaitMs);
-  app_.RemoveFromMaster(h);
+  watch_.RemoveFromMaster(h);
 }
 
 void WindowCommands::WaitUntilRestored(WindowHandle h) {
   const std::int64_t deadline = clock_.Milliseconds() + kRestoreWaitMs;
-  while (desktop_.IsMinimised(h) && clock_.Milliseconds() < deadline && !app_.Ending())
+  while (desktop_.IsMinimised(h) && clock_.Milliseconds() < deadline && !watch_.Ending())
     user_.WaitForEvents(kRestorePollMs);
 }
 

@@ -8,7 +8,7 @@
 
 namespace hidaway {
 
-class Hidaway;
+class Watch;
 
 // The commands that give a hidden window back from the tray: restore, maximise and close.
 // Each shows the window through the window system, takes away its tray icon and Activation
@@ -24,7 +24,7 @@ class WindowCommands {
   static constexpr int kRestoreWaitMs = 5000;
   static constexpr int kRestorePollMs = 20;
 
-  WindowCommands(Hidaway& app, Desktop& desktop, User& user, Clock& clock);
+  WindowCommands(Watch& watch, Desktop& desktop, User& user, Clock& clock);
 
   // Restores the window of slot i, makes it the active window, then releases the slot.
   // Pending messages run twice in its middle, with the watch told to keep its hands off.
@@ -42,7 +42,7 @@ class WindowCommands {
   // kRestoreWaitMs.
   void WaitUntilRestored(WindowHandle h);
 
-  Hidaway& app_;
+  Watch& watch_;
   Desktop& desktop_;
   User& user_;
   Clock& clock_;

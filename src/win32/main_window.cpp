@@ -373,7 +373,7 @@ LRESULT MainWindowView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == SIZE_MINIMIZED) controller_->Minimised();
       return 0;
     case WM_TIMER:
-      if (wParam == kWatchTimerId) controller_->Timer1_Timer();
+      if (wParam == kWatchTimerId) controller_->watch().Timer1_Timer();
       return 0;
     case WM_CLOSE:
       controller_->QueryClose(CloseCause::kUser);
@@ -392,25 +392,25 @@ void MainWindowView::Command(int id, int code) {
   switch (id) {
     case kIdApplicationsList:
       if (code == LBN_SELCHANGE)
-        controller_->ApplicationsList_Click(static_cast<int>(
+        controller_->titles().ApplicationsList_Click(static_cast<int>(
             SendDlgItemMessageA(window_, kIdApplicationsList, LB_GETCURSEL, 0, 0)));
       if (code == LBN_DBLCLK) controller_->ApplicationsList_DblClick();
       break;
     case kIdNew: controller_->cmdNew_Click(); break;
     case kIdEdit: controller_->cmdEdit_Click(); break;
-    case kIdRemove: controller_->cmdRemove_Click(); break;
-    case kIdUp: controller_->cmdUp_Click(); break;
-    case kIdDown: controller_->cmdDown_Click(); break;
+    case kIdRemove: controller_->titles().cmdRemove_Click(); break;
+    case kIdUp: controller_->titles().cmdUp_Click(); break;
+    case kIdDown: controller_->titles().cmdDown_Click(); break;
     case kIdOk: controller_->CmdClose_Click(); break;
-    case kCmdSave: controller_->mnu_Save_Click(); break;
-    case kCmdUndo: controller_->mnuUndo_Click(); break;
+    case kCmdSave: controller_->settings().SaveRegEdit(); break;
+    case kCmdUndo: controller_->titles().mnuUndo_Click(); break;
     case kCmdOptions: controller_->mnuOptions_Click(); break;
     case kCmdExit:
     case kCmdExitPopup: controller_->Exit_Click(); break;
     case kCmdConfigure: controller_->mnuPopupMenuFormVisible_Click(); break;
     case kCmdRefresh:
-    case kCmdRefreshMe: controller_->RefreshAll(); break;
-    case kCmdSuspend: controller_->mnuSuspend_Click(); break;
+    case kCmdRefreshMe: controller_->watch().RefreshAll(); break;
+    case kCmdSuspend: controller_->watch().mnuSuspend_Click(); break;
     case kCmdAbout:
     case kCmdAboutPopup: controller_->About_Click(); break;
     case kCmdHelp: controller_->mnuRHelp_Click(); break;

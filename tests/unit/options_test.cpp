@@ -4,6 +4,7 @@
 
 #include "dialogs/options.h"
 #include "fakes/fakes.h"
+#include "settings_fixture.h"
 
 namespace hidaway {
 namespace {
@@ -33,7 +34,7 @@ class OptionsTest : public ::testing::Test {
     p.registry.keys["HKLM\\SOFTWARE\\MICROSOFT\\WINDOWS\\CURRENTVERSION\\RUN"];
     p.registry.PutString("HKCU\\Software\\Orlanby\\Hidaway", "AutoLoadAsked", "1");
     p.registry.PutString("HKCU\\Software\\Orlanby\\Hidaway", "RT", "3000");
-    app = std::make_unique<Hidaway>(p.ports());
+    app = std::make_unique<testing::SettingsRun>(p);
     app->LoadRegEdit();
   }
   // The user's actions in the dialog the next time it is shown.
@@ -41,7 +42,7 @@ class OptionsTest : public ::testing::Test {
   const fakes::FakeRegistry::Value* RunValue() { return p.registry.Get(kRun, "Hidaway"); }
 
   fakes::FakePorts p;
-  std::unique_ptr<Hidaway> app;
+  std::unique_ptr<testing::SettingsRun> app;
 };
 
 TEST_F(OptionsTest, OpensFilledFromTheMainWindowCreatedAndCentredOnce) {
@@ -56,8 +57,8 @@ TEST_F(OptionsTest, OpensFilledFromTheMainWindowCreatedAndCentredOnce) {
   EXPECT_FALSE(p.optionsView.visible);
   EXPECT_TRUE(p.optionsView.exists);  // hidden, kept
 
-  app->SetChkAuto(true);
-  app->SetTimeScroll(500);
+  app->settings().SetChkAuto(true);
+  app->settings().SetTimeScroll(500);
   app->mnuOptions_Click();
   EXPECT_EQ(p.optionsView.creates, 1);
   EXPECT_EQ(p.optionsView.moves, 1);
@@ -86,8 +87,8 @@ TEST_F(OptionsTest, OkCopiesBackAndActsAtOnceWhileCancelEscAndTheCloseBoxChangeN
       c.close(e);
     });
     app->mnuOptions_Click();
-    EXPECT_EQ(app->AutoLoad(), c.copied);
-    EXPECT_EQ(app->ResponseTime(), c.copied ? 7000 : 3000);
+    EXPECT_EQ(app->settings().AutoLoad(), c.copied);
+    EXPECT_EQ(app->settings().ResponseTime(), c.copied ? 7000 : 3000);
     EXPECT_EQ(p.timer.interval, c.copied ? 7000 : 3000);
     if (c.copied) {
       ASSERT_NE(RunValue(), nullptr);
@@ -102,7 +103,7 @@ TEST_F(OptionsTest, OkCopiesBackAndActsAtOnceWhileCancelEscAndTheCloseBoxChangeN
                           p.registry.Get("HKCU\\Software\\Orlanby\\Hidaway", "RT")->data.end()),
               "3000");
   }
-  app->SaveRegEdit();
+  app->settings().SaveRegEdit();
   const auto* rt = p.registry.Get("HKCU\\Software\\Orlanby\\Hidaway", "RT");
   EXPECT_EQ(std::string(rt->data.begin(), rt->data.end()), "7000");
 
@@ -113,7 +114,7 @@ TEST_F(OptionsTest, OkCopiesBackAndActsAtOnceWhileCancelEscAndTheCloseBoxChangeN
   });
   app->mnuOptions_Click();
   EXPECT_EQ(RunValue(), nullptr);
-  EXPECT_FALSE(app->AutoLoad());
+  EXPECT_FALSE(app->settings().AutoLoad());
 }
 
 TEST_F(OptionsTest, OkWithoutChangesWritesNothingAndLeavesTheTimer) {
@@ -133,11 +134,11 @@ TEST_F(OptionsTest, TheCloseBoxDestroysTheDialogAndTheNextOpeningMakesAndCentres
   app->mnuOptions_Click();
   EXPECT_EQ(p.optionsView.creates, 2);
   EXPECT_EQ(p.optionsView.moves, 2);
-  EXPECT_EQ(app->ResponseTime(), 3000);
+  EXPECT_EQ(app->settings().ResponseTime(), 3000);
 }
 
 TEST_F(OptionsTest, AResponseTimeOf1LeavesTheLabelsFirstCaption) {
-  app->SetTimeScroll(1);
+  app->settings().SetTimeScroll(1);
   UserDoes([](OptionsEvents& e) { e.cmdCancel_Click(); });
   app->mnuOptions_Click();
   EXPECT_EQ(p.optionsView.shownOnOpen.rTime, "Response &Time :");

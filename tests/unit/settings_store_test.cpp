@@ -4,6 +4,7 @@
 #include <set>
 
 #include "fakes/fakes.h"
+#include "settings_fixture.h"
 #include "settings/settings_store.h"
 
 namespace hidaway {
@@ -28,8 +29,8 @@ class SettingsStoreTest : public ::testing::Test {
   void AlreadyAsked() { p.registry.PutString(kSettings, "AutoLoadAsked", "1"); }
 
   // A new run of the program on the same registry.
-  Hidaway& Start() {
-    app = std::make_unique<Hidaway>(p.ports());
+  testing::SettingsRun& Start() {
+    app = std::make_unique<testing::SettingsRun>(p);
     app->LoadRegEdit();
     return *app;
   }
@@ -49,16 +50,16 @@ class SettingsStoreTest : public ::testing::Test {
   }
 
   fakes::FakePorts p;
-  std::unique_ptr<Hidaway> app;
+  std::unique_ptr<testing::SettingsRun> app;
 };
 
 TEST_F(SettingsStoreTest, FirstStartCreatesTheKeyAsksOnceAndYesWritesTheQuotedRunValue) {
-  Hidaway& h = Start();
+  testing::SettingsRun& h = Start();
 
   EXPECT_TRUE(p.registry.HasKey(kSettings));
   EXPECT_TRUE(h.Model().titles.empty());
   EXPECT_EQ(h.IconSpecifications(), Strings{""});
-  EXPECT_EQ(h.ResponseTime(), 3000);
+  EXPECT_EQ(h.settings().ResponseTime(), 3000);
   EXPECT_EQ(p.timer.interval, 3000);
   ASSERT_EQ(p.user.boxes.size(), 1u);
   EXPECT_EQ(p.user.boxes[0].text, "Do you wish to Auto Load Hidaway on Startup?");
@@ -68,22 +69,22 @@ TEST_F(SettingsStoreTest, FirstStartCreatesTheKeyAsksOnceAndYesWritesTheQuotedRu
   ASSERT_NE(run, nullptr);
   EXPECT_EQ(run->type, kRegSz);
   EXPECT_EQ(run->data, B(kQuotedExe));
-  EXPECT_TRUE(h.AutoLoad());
+  EXPECT_TRUE(h.settings().AutoLoad());
 
   // The next run, and an Undo in it, never ask again.
   p.user.boxes.clear();
-  Hidaway& next = Start();
+  testing::SettingsRun& next = Start();
   next.LoadRegEdit();
   EXPECT_TRUE(p.user.boxes.empty());
-  EXPECT_TRUE(next.AutoLoad());
+  EXPECT_TRUE(next.settings().AutoLoad());
 }
 
 TEST_F(SettingsStoreTest, AnsweringNoWritesNothingAndIsRememberedAcrossSaves) {
   p.user.answers = {kIdNo};
-  Hidaway& h = Start();
+  testing::SettingsRun& h = Start();
   EXPECT_EQ(p.registry.Get(kRun, "Hidaway"), nullptr);
-  EXPECT_FALSE(h.AutoLoad());
-  h.SaveRegEdit();
+  EXPECT_FALSE(h.settings().AutoLoad());
+  h.settings().SaveRegEdit();
 
   p.user.boxes.clear();
   Start();
@@ -92,9 +93,9 @@ TEST_F(SettingsStoreTest, AnsweringNoWritesNothingAndIsRememberedAcrossSaves) {
 
 TEST_F(SettingsStoreTest, YesWithoutTheRightToWriteTheRunKeyLeavesTheFlagOffAndSaysSo) {
   p.registry.deniedKeys.push_back(kRun);
-  Hidaway& h = Start();
+  testing::SettingsRun& h = Start();
   EXPECT_EQ(p.registry.Get(kRun, "Hidaway"), nullptr);
-  EXPECT_FALSE(h.AutoLoad());
+  EXPECT_FALSE(h.settings().AutoLoad());
   ASSERT_EQ(p.user.boxes.size(), 2u);
   EXPECT_EQ(p.user.boxes[1].text, texts::kAutoLoadNotChanged);
   EXPECT_EQ(p.user.boxes[1].title, "Hidaway");
@@ -127,8 +128,8 @@ TEST_F(SettingsStoreTest, LoadingPutsTheStoredRunValueIntoTheFlagWithoutWritingA
       AlreadyAsked();
       if (c.run) p.registry.PutRaw(kRun, "Hidaway", kRegSz, *c.run);
       if (c.machineRun) p.registry.PutRaw(kMachineRun, "Hidaway", kRegSz, *c.machineRun);
-      Hidaway& h = Start();
-      EXPECT_EQ(h.AutoLoad(), c.checked);
+      testing::SettingsRun& h = Start();
+      EXPECT_EQ(h.settings().AutoLoad(), c.checked);
       EXPECT_EQ(p.registry.setCalls, 0);
       EXPECT_EQ(p.registry.deleteValueCalls, 0);
       EXPECT_TRUE(p.user.boxes.empty());
@@ -166,7 +167,7 @@ TEST_F(SettingsStoreTest, ResponseTimeTakesTheStoredNumberOr3000AndRefusesOutOfR
     SCOPED_TRACE(c.text ? *c.text : c.dword ? "dword " + std::to_string(*c.dword) : "<missing>");
     p = fakes::FakePorts{};
     AlreadyAsked();
-    app = std::make_unique<Hidaway>(p.ports());
+    app = std::make_unique<testing::SettingsRun>(p);
     if (c.before != 1) {  // a time in effect from an earlier load, then Undo
       p.registry.PutString(kSettings, "RT", std::to_string(c.before));
       app->LoadRegEdit();
@@ -175,7 +176,7 @@ TEST_F(SettingsStoreTest, ResponseTimeTakesTheStoredNumberOr3000AndRefusesOutOfR
     if (c.dword) p.registry.PutDword(kSettings, "RT", *c.dword);
     const int intervalBefore = p.timer.interval;
     app->LoadRegEdit();
-    EXPECT_EQ(app->ResponseTime(), c.expected);
+    EXPECT_EQ(app->settings().ResponseTime(), c.expected);
     EXPECT_EQ(p.timer.interval, c.expected == c.before ? intervalBefore : c.expected);
   }
 }
@@ -267,7 +268,7 @@ TEST_F(SettingsStoreTest, StoredTitlesAndIconsLoadWhateverTheyHold) {
     p = fakes::FakePorts{};
     AlreadyAsked();
     c.store(p.registry);
-    Hidaway& h = Start();
+    testing::SettingsRun& h = Start();
     EXPECT_EQ(h.Model().titles, c.titles);
     EXPECT_EQ(p.window.model.titles, c.titles);  // shown in the main window
     EXPECT_EQ(h.IconSpecifications(), c.icons);
@@ -279,7 +280,7 @@ TEST_F(SettingsStoreTest, StoredTitlesAndIconsLoadWhateverTheyHold) {
 TEST_F(SettingsStoreTest, AHugeCountLoadsThatManyEmptyTitles) {
   AlreadyAsked();
   p.registry.PutString(kSettings, "EOF", "32767");
-  Hidaway& h = Start();
+  testing::SettingsRun& h = Start();
   EXPECT_EQ(h.Model().titles.size(), 32767u);
   EXPECT_EQ(h.IconSpecifications().size(), 32768u);
 }
@@ -294,7 +295,7 @@ TEST_F(SettingsStoreTest, AnOutOfDateTitleIsDroppedSavedAtOnceAndReportedOnce) {
   p.registry.PutString(kSettings, " 2", "c");
   p.registry.PutString(kSettings, "2I", "002:c.exe");
 
-  Hidaway& h = Start();
+  testing::SettingsRun& h = Start();
   EXPECT_EQ(h.Model().titles, (Strings{"a", "c"}));
   EXPECT_EQ(h.IconSpecifications(), (Strings{"000:a.exe", "002:c.exe", "", ""}));
   ASSERT_EQ(p.user.boxes.size(), 1u);
@@ -308,7 +309,7 @@ TEST_F(SettingsStoreTest, AnOutOfDateTitleIsDroppedSavedAtOnceAndReportedOnce) {
   EXPECT_EQ(Text(kSettings, " 2"), "<missing>");
 
   p.user.boxes.clear();
-  Hidaway& next = Start();
+  testing::SettingsRun& next = Start();
   EXPECT_TRUE(p.user.boxes.empty());
   EXPECT_EQ(next.Model().titles, (Strings{"a", "c"}));
 }
@@ -321,7 +322,7 @@ TEST_F(SettingsStoreTest, SaveLeavesExactlyTheListAsTextWithoutTerminators) {
     p.registry.PutString(kSettings, " " + std::to_string(k), "t" + std::to_string(k));
     p.registry.PutString(kSettings, std::to_string(k) + "I", "00" + std::to_string(k) + ":x.exe");
   }
-  Hidaway& h = Start();
+  testing::SettingsRun& h = Start();
   // Meanwhile a list of five was stored, with values from an older save beside it.
   p.registry.PutString(kSettings, "EOF", "5");
   for (int k = 0; k < 5; ++k) {
@@ -330,8 +331,8 @@ TEST_F(SettingsStoreTest, SaveLeavesExactlyTheListAsTextWithoutTerminators) {
   }
   p.registry.PutString(kSettings, "1I", "  ");
 
-  h.SetTimeScroll(700);
-  h.SaveRegEdit();
+  h.settings().SetTimeScroll(700);
+  h.settings().SaveRegEdit();
 
   EXPECT_EQ(ValueNames(kSettings),
             (std::set<std::string>{"AUTOLOADASKED", "EOF", "RT", " 0", "0I", " 1", "1I", " 2", "2I"}));
@@ -346,9 +347,9 @@ TEST_F(SettingsStoreTest, SaveLeavesExactlyTheListAsTextWithoutTerminators) {
 
 TEST_F(SettingsStoreTest, SaveOfAnEmptyListOnAFreshRegistryCreatesTheKey) {
   AlreadyAsked();
-  app = std::make_unique<Hidaway>(p.ports());
+  app = std::make_unique<testing::SettingsRun>(p);
   p.registry.keys.clear();
-  app->SaveRegEdit();
+  app->settings().SaveRegEdit();
   EXPECT_EQ(Text(kSettings, "EOF"), "0");
   EXPECT_EQ(Text(kSettings, "RT"), "1");
   EXPECT_TRUE(p.registry.openKeys.empty());
@@ -358,40 +359,42 @@ TEST_F(SettingsStoreTest, AnUndoWhileWindowsAreHiddenReloadsTheListAndKeepsTheir
   AlreadyAsked();
   p.registry.PutString(kSettings, "EOF", "1");
   p.registry.PutString(kSettings, " 0", "Editor");
-  Hidaway& h = Start();
+  // An Undo of the program: the watch keeps the hidden window in its slot.
+  Hidaway h(p.ports());
+  h.LoadRegEdit();
   const WindowHandle a = p.desktop.Add("A - Editor", true);
-  h.Timer1_Timer();
+  h.watch().Timer1_Timer();
   ASSERT_FALSE(p.desktop[a].visible);
-  ASSERT_EQ(h.HiddenWindows().SlotCount(), 1);
+  ASSERT_EQ(h.watch().HiddenWindows().SlotCount(), 1);
 
   p.registry.PutString(kSettings, "EOF", "2");
   p.registry.PutString(kSettings, " 1", "Notes");
   h.LoadRegEdit();
   EXPECT_EQ(h.Model().titles, (Strings{"Editor", "Notes"}));
-  EXPECT_EQ(h.HiddenWindows().SlotCount(), 1);
-  EXPECT_EQ(h.ActivationEntries().size(), 1u);
+  EXPECT_EQ(h.watch().HiddenWindows().SlotCount(), 1);
+  EXPECT_EQ(h.watch().ActivationEntries().size(), 1u);
   EXPECT_FALSE(p.desktop[a].visible);
 }
 
 TEST_F(SettingsStoreTest, TheFlagWritesOrDeletesTheRunValueAtOnceAndFollowsTheRegistry) {
   AlreadyAsked();
-  Hidaway& h = Start();
-  ASSERT_FALSE(h.AutoLoad());
+  testing::SettingsRun& h = Start();
+  ASSERT_FALSE(h.settings().AutoLoad());
 
-  h.SetChkAuto(true);
+  h.settings().SetChkAuto(true);
   EXPECT_EQ(Text(kRun, "Hidaway"), kQuotedExe);
-  EXPECT_TRUE(h.AutoLoad());
-  h.SetChkAuto(false);
+  EXPECT_TRUE(h.settings().AutoLoad());
+  h.settings().SetChkAuto(false);
   EXPECT_EQ(Text(kRun, "Hidaway"), "<missing>");
-  EXPECT_FALSE(h.AutoLoad());
+  EXPECT_FALSE(h.settings().AutoLoad());
   EXPECT_TRUE(p.user.boxes.empty());
 
   EXPECT_EQ(Text(kMachineRun, "Hidaway"), "<missing>") << "nothing goes to the machine's key";
 
   // The user's own Run key cannot be written: the flag stays as the registry is, and says so.
   p.registry.deniedKeys.push_back(kRun);
-  h.SetChkAuto(true);
-  EXPECT_FALSE(h.AutoLoad());
+  h.settings().SetChkAuto(true);
+  EXPECT_FALSE(h.settings().AutoLoad());
   ASSERT_EQ(p.user.boxes.size(), 1u);
   EXPECT_EQ(p.user.boxes[0].text, texts::kAutoLoadNotChanged);
 }
@@ -401,10 +404,10 @@ TEST_F(SettingsStoreTest, AValueInTheMachinesRunKeyCountsAsOnAndOffRemovesItWher
   p.registry.PutString(kMachineRun, "Hidaway", "C:\\Old\\Hidaway");
 
   // With the rights to the machine's key, off removes both values.
-  Hidaway& h = Start();
-  ASSERT_TRUE(h.AutoLoad());
-  h.SetChkAuto(false);
-  EXPECT_FALSE(h.AutoLoad());
+  testing::SettingsRun& h = Start();
+  ASSERT_TRUE(h.settings().AutoLoad());
+  h.settings().SetChkAuto(false);
+  EXPECT_FALSE(h.settings().AutoLoad());
   EXPECT_EQ(Text(kMachineRun, "Hidaway"), "<missing>");
   EXPECT_EQ(Text(kRun, "Hidaway"), "<missing>");
   EXPECT_TRUE(p.user.boxes.empty());
@@ -413,10 +416,10 @@ TEST_F(SettingsStoreTest, AValueInTheMachinesRunKeyCountsAsOnAndOffRemovesItWher
   // remove the machine's value, so the flag stays on and says why.
   p.registry.PutString(kMachineRun, "Hidaway", "C:\\Old\\Hidaway");
   p.registry.deniedKeys.push_back(kMachineRun);
-  Hidaway& limited = Start();
-  EXPECT_TRUE(limited.AutoLoad());
-  limited.SetChkAuto(false);
-  EXPECT_TRUE(limited.AutoLoad());
+  testing::SettingsRun& limited = Start();
+  EXPECT_TRUE(limited.settings().AutoLoad());
+  limited.settings().SetChkAuto(false);
+  EXPECT_TRUE(limited.settings().AutoLoad());
   EXPECT_EQ(Text(kMachineRun, "Hidaway"), "C:\\Old\\Hidaway");
   ASSERT_EQ(p.user.boxes.size(), 1u);
   EXPECT_EQ(p.user.boxes[0].text, texts::kAutoLoadNotChanged);
@@ -424,16 +427,16 @@ TEST_F(SettingsStoreTest, AValueInTheMachinesRunKeyCountsAsOnAndOffRemovesItWher
 
 TEST_F(SettingsStoreTest, AUserWithoutRightsToTheMachinesKeyTurnsTheOptionOnInTheirOwnRunKey) {
   p.registry.deniedKeys.push_back(kMachineRun);
-  Hidaway& h = Start();  // the first-start question, answered Yes
-  EXPECT_TRUE(h.AutoLoad());
+  testing::SettingsRun& h = Start();  // the first-start question, answered Yes
+  EXPECT_TRUE(h.settings().AutoLoad());
   EXPECT_EQ(Text(kRun, "Hidaway"), kQuotedExe);
   EXPECT_EQ(p.user.boxes.size(), 1u) << "no complaint";
 
-  h.SetChkAuto(false);
-  EXPECT_FALSE(h.AutoLoad());
-  h.SetChkAuto(true);
-  EXPECT_TRUE(h.AutoLoad());
-  EXPECT_TRUE(Start().AutoLoad()) << "and reads back as on in the next run";
+  h.settings().SetChkAuto(false);
+  EXPECT_FALSE(h.settings().AutoLoad());
+  h.settings().SetChkAuto(true);
+  EXPECT_TRUE(h.settings().AutoLoad());
+  EXPECT_TRUE(Start().settings().AutoLoad()) << "and reads back as on in the next run";
 }
 
 }  // namespace

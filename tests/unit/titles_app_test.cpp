@@ -25,8 +25,8 @@ TEST_F(TitlesAppTest, TheFirstStartQuestionIsAskedOncePerRunWhenItsMarkerCannotB
   fake.user.answers = {kIdNo};
   Hidaway app(fake.ports());
   app.Load();
-  app.mnuUndo_Click();
-  app.mnuUndo_Click();
+  app.titles().mnuUndo_Click();
+  app.titles().mnuUndo_Click();
   EXPECT_EQ(Asked(), 1);
 }
 
@@ -47,10 +47,10 @@ TEST_F(TitlesAppTest, NewThroughTheDialogAddsTheTitleForTheNextTickAndSaveStores
 
   // The next tick hides a minimised window under the new title.
   const WindowHandle w = fake.desktop.Add("Untitled - Editor", /*minimised=*/true);
-  app.Timer1_Timer();
-  EXPECT_TRUE(app.HiddenWindows().Contains(w));
+  app.watch().Timer1_Timer();
+  EXPECT_TRUE(app.watch().HiddenWindows().Contains(w));
 
-  app.mnu_Save_Click();
+  app.settings().SaveRegEdit();
   const auto* title = fake.registry.Get(kSettings, " 0");
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(std::string(title->data.begin(), title->data.end()), "editor");
@@ -71,7 +71,7 @@ TEST_F(TitlesAppTest, EditWithNothingSelectedDoesNotMakeTheDialogAndConfigureApp
   EXPECT_EQ(fake.window.model.selected, 0);
   EXPECT_TRUE(fake.window.model.upEnabled && fake.window.model.downEnabled);
 
-  app.ApplicationsList_Click(1);
+  app.titles().ApplicationsList_Click(1);
   app.Form_Activate();  // back from a dialog: the first entry again
   EXPECT_EQ(fake.window.model.selected, 0);
 }

@@ -12,11 +12,11 @@ namespace hidaway {
 namespace {
 
 using fakes::FakeTrayMenuView;
-using testing::WatchFixture;
+using testing::AppWatchFixture;
 
 constexpr int kLeftDoubleClick = 515, kRightDown = 516, kRightUp = 517;
 
-class TrayMenusTest : public WatchFixture {
+class TrayMenusTest : public AppWatchFixture {
  protected:
   void SetUp() override { Register({{"editor", "003:" + std::string(kShell32)}}); }
 
@@ -24,7 +24,7 @@ class TrayMenusTest : public WatchFixture {
   std::vector<WindowHandle> HideWindows(const std::vector<std::string>& titles) {
     std::vector<WindowHandle> windows;
     for (const std::string& t : titles) windows.push_back(fake.desktop.Add(t, true));
-    app.Timer1_Timer();
+    watch.Timer1_Timer();
     return windows;
   }
   float Twips(int message) const {
@@ -57,7 +57,7 @@ TEST_F(TrayMenusTest, OwnIconOpensTheActivationPopupOnlyWhenTheRightButtonIsRele
 
   // Two hidden windows, one with "&" in its title; suspended.
   const auto w = HideWindows({"Tom & Jerry - Editor", "B - Editor"});
-  app.mnuSuspend_Click();
+  watch.mnuSuspend_Click();
   OwnIcon(kRightUp);
   const std::vector<MenuItem>& full = view().popups.back();
   EXPECT_EQ(Captions(full), (std::vector<std::string>{"&Configure", "&Suspend", "&Refresh", "&About",
@@ -77,9 +77,9 @@ TEST_F(TrayMenusTest, TheFixedActivationEntriesDoWhatTheirMenuCommandsDo) {
   };
   const std::vector<Case> cases{
       {"&Configure", [&] { return fake.window.visible && fake.window.listed; }},
-      {"&Refresh", [&] { return app.ActivationEntries().empty() && fake.timer.interval == 1; }},
-      {"&Suspend", [&] { return app.Suspended() && !fake.timer.enabled; }},
-      {"&Suspend", [&] { return !app.Suspended() && fake.timer.enabled && fake.timer.interval == 1; }},
+      {"&Refresh", [&] { return watch.ActivationEntries().empty() && fake.timer.interval == 1; }},
+      {"&Suspend", [&] { return watch.Suspended() && !fake.timer.enabled; }},
+      {"&Suspend", [&] { return !watch.Suspended() && fake.timer.enabled && fake.timer.interval == 1; }},
       {"&About", [&] {
          return fake.aboutView.modalShows == 1 && fake.aboutView.shown.version == "Version 1.2.4";
        }},
@@ -162,7 +162,7 @@ TEST_F(TrayMenusTest, RestoreShowsAndActivatesFirstAndTakesTheIconAndEntryAwayLa
   int pumps = 0;
   fake.user.pendingMessages = [&] {
     ++pumps;
-    EXPECT_TRUE(app.WatchBusy());
+    EXPECT_TRUE(watch.WatchBusy());
     if (pumps == 1) {
       // Shown and restored, not yet active, still in the table with its icon.
       EXPECT_EQ(fake.desktop[b].shows,
@@ -170,12 +170,12 @@ TEST_F(TrayMenusTest, RestoreShowsAndActivatesFirstAndTakesTheIconAndEntryAwayLa
       EXPECT_NE(fake.desktop.foreground, b);
       EXPECT_NE(SlotIcon(2), nullptr);
       // A tick that comes due here leaves the restored window to the command.
-      app.Timer1_Timer();
-      EXPECT_TRUE(app.HiddenWindows().Contains(b));
+      watch.Timer1_Timer();
+      EXPECT_TRUE(watch.HiddenWindows().Contains(b));
       EXPECT_EQ(fake.desktop[b].shows.size(), 3u);
     } else {
       EXPECT_EQ(fake.desktop.foreground, b);
-      EXPECT_FALSE(app.HiddenWindows().Contains(b));
+      EXPECT_FALSE(watch.HiddenWindows().Contains(b));
     }
   };
   view().ChooseEntry("B - Editor");
@@ -183,13 +183,13 @@ TEST_F(TrayMenusTest, RestoreShowsAndActivatesFirstAndTakesTheIconAndEntryAwayLa
   fake.user.pendingMessages = nullptr;
 
   EXPECT_EQ(pumps, 2);
-  EXPECT_FALSE(app.WatchBusy());
+  EXPECT_FALSE(watch.WatchBusy());
   EXPECT_EQ(fake.desktop.foreground, b);
   EXPECT_TRUE(fake.desktop[b].visible);
   EXPECT_FALSE(fake.desktop[b].minimised);
   EXPECT_EQ(SlotIcon(2), nullptr);
   EXPECT_FALSE(fake.icons.live.at(bIcon));
-  EXPECT_EQ(app.ActivationEntries(), (std::vector<ActivationEntry>{{1, "A - Editor", a}}));
+  EXPECT_EQ(watch.ActivationEntries(), (std::vector<ActivationEntry>{{1, "A - Editor", a}}));
   EXPECT_TRUE(Hidden(a));
   EXPECT_EQ(fake.window.receivers.count(2), 0u);
 }
@@ -205,7 +205,7 @@ TEST_F(TrayMenusTest, RestoringTheLastHiddenWindowResetsTheTable) {
   EXPECT_EQ(view().popups.back().size(), 5u) << "the separator has gone";
 
   const WindowHandle next = HideWindows({"N - Editor"})[0];
-  EXPECT_EQ(app.ActivationEntries(), (std::vector<ActivationEntry>{{1, "N - Editor", next}}));
+  EXPECT_EQ(watch.ActivationEntries(), (std::vector<ActivationEntry>{{1, "N - Editor", next}}));
 }
 
 TEST_F(TrayMenusTest, MaximizeAndCloseTakeTheIconAndEntryAwayBeforeActingOnTheWindow) {
@@ -216,10 +216,10 @@ TEST_F(TrayMenusTest, MaximizeAndCloseTakeTheIconAndEntryAwayBeforeActingOnTheWi
   auto slotAlreadyGone = [&](WindowHandle h, int slot) {
     if (checked) return;
     checked = true;
-    EXPECT_TRUE(app.WatchBusy());
+    EXPECT_TRUE(watch.WatchBusy());
     EXPECT_EQ(SlotIcon(slot), nullptr);
     EXPECT_EQ(fake.window.receivers.count(slot), 0u);
-    for (const ActivationEntry& e : app.ActivationEntries()) EXPECT_NE(e.handle, h);
+    for (const ActivationEntry& e : watch.ActivationEntries()) EXPECT_NE(e.handle, h);
   };
   fake.desktop.beforeShow = [&](WindowHandle h, ShowCommand) { slotAlreadyGone(h, h == a ? 1 : 2); };
 
@@ -228,7 +228,7 @@ TEST_F(TrayMenusTest, MaximizeAndCloseTakeTheIconAndEntryAwayBeforeActingOnTheWi
   EXPECT_TRUE(checked);
   EXPECT_EQ(fake.desktop[a].shows, (std::vector<ShowCommand>{ShowCommand::kHide, ShowCommand::kShow,
                                                              ShowCommand::kMaximize}));
-  EXPECT_FALSE(app.WatchBusy());
+  EXPECT_FALSE(watch.WatchBusy());
   EXPECT_EQ(Slots(), (std::vector<int>{2}));
   EXPECT_TRUE(fake.desktop.closes.empty());
 
@@ -263,7 +263,7 @@ TEST_F(TrayMenusTest, ACloseThatIsCancelledOrNeverAnsweredStillReleasesTheSlot) 
     EXPECT_TRUE(fake.desktop[h].visible);
     EXPECT_FALSE(fake.desktop[h].minimised) << "left restored on screen";
   }
-  EXPECT_FALSE(app.WatchBusy());
+  EXPECT_FALSE(watch.WatchBusy());
   ExpectEmptyTable();
 }
 
@@ -286,10 +286,10 @@ TEST_F(TrayMenusTest, TheCommandsActOnTheWindowTheUserChoseEvenAfterTheTableWasR
   // table; b is minimised and the next tick hides it into slot 1.
   auto renumber = [&] {
     fake.desktop[a].minimised = false;
-    app.Timer1_Timer();
+    watch.Timer1_Timer();
     fake.desktop[b].minimised = true;
-    app.Timer1_Timer();
-    EXPECT_EQ(app.ActivationEntries(), (std::vector<ActivationEntry>{{1, "B - Editor", b}}));
+    watch.Timer1_Timer();
+    EXPECT_EQ(watch.ActivationEntries(), (std::vector<ActivationEntry>{{1, "B - Editor", b}}));
   };
   view().choose = [&](const std::vector<MenuItem>& items) {
     renumber();
@@ -301,11 +301,11 @@ TEST_F(TrayMenusTest, TheCommandsActOnTheWindowTheUserChoseEvenAfterTheTableWasR
 
   // The same with the Operations popup, on a's icon: b keeps its slot.
   fake.desktop[b].minimised = false;
-  app.Timer1_Timer();
+  watch.Timer1_Timer();
   fake.desktop[a].minimised = true;
   fake.desktop[b].minimised = false;
-  app.Timer1_Timer();
-  ASSERT_EQ(app.ActivationEntries(), (std::vector<ActivationEntry>{{1, "A - Editor", a}}));
+  watch.Timer1_Timer();
+  ASSERT_EQ(watch.ActivationEntries(), (std::vector<ActivationEntry>{{1, "A - Editor", a}}));
   view().choose = [&](const std::vector<MenuItem>& items) {
     renumber();
     return FakeTrayMenuView::IdOf(items, "&Maximize");
@@ -313,7 +313,7 @@ TEST_F(TrayMenusTest, TheCommandsActOnTheWindowTheUserChoseEvenAfterTheTableWasR
   SlotIconEvent(1, kRightUp);
   EXPECT_TRUE(Hidden(b));
   EXPECT_EQ(Slots(), (std::vector<int>{1}));
-  EXPECT_FALSE(app.WatchBusy());
+  EXPECT_FALSE(watch.WatchBusy());
 }
 
 TEST_F(TrayMenusTest, ARestoreLeavesASlotThatChangedHandsWhileMessagesRanAlone) {
@@ -324,14 +324,14 @@ TEST_F(TrayMenusTest, ARestoreLeavesASlotThatChangedHandsWhileMessagesRanAlone) 
   fake.user.pendingMessages = [&] {
     if (once) return;
     once = true;
-    app.RefreshAll();
+    watch.RefreshAll();
     fake.desktop[b].minimised = true;
-    app.Timer1_Timer();
+    watch.Timer1_Timer();
   };
   menus().Lineer_Click(1);
   fake.user.pendingMessages = nullptr;
   EXPECT_FALSE(fake.desktop[w[0]].minimised);
-  EXPECT_EQ(app.ActivationEntries(), (std::vector<ActivationEntry>{{1, "B - Editor", b}}));
+  EXPECT_EQ(watch.ActivationEntries(), (std::vector<ActivationEntry>{{1, "B - Editor", b}}));
   EXPECT_NE(SlotIcon(1), nullptr);
   EXPECT_TRUE(Hidden(b));
 }
@@ -339,23 +339,23 @@ TEST_F(TrayMenusTest, ARestoreLeavesASlotThatChangedHandsWhileMessagesRanAlone) 
 TEST_F(TrayMenusTest, ControlExistsOnlyForAnElementStillThereForItsWindow) {
   const auto w = HideWindows({"A - Editor", "B - Editor"});
   const WindowHandle a = w[0];
-  EXPECT_TRUE(app.ControlExists(SlotControl::PicHook1(1, a)));
-  EXPECT_TRUE(app.ControlExists(SlotControl::Lineer(1, a)));
-  EXPECT_FALSE(app.ControlExists(SlotControl::Lineer(1, w[1])));
-  EXPECT_FALSE(app.ControlExists(SlotControl::Lineer(7, a)));
+  EXPECT_TRUE(watch.ControlExists(SlotControl::PicHook1(1, a)));
+  EXPECT_TRUE(watch.ControlExists(SlotControl::Lineer(1, a)));
+  EXPECT_FALSE(watch.ControlExists(SlotControl::Lineer(1, w[1])));
+  EXPECT_FALSE(watch.ControlExists(SlotControl::Lineer(7, a)));
 
-  app.Unload(SlotControl::PicHook1(1, a));
-  EXPECT_FALSE(app.ControlExists(SlotControl::PicHook1(1, a)));
-  EXPECT_TRUE(app.ControlExists(SlotControl::Lineer(1, a)));
-  app.Unload(SlotControl::PicHook1(1, a));  // not twice
+  watch.Unload(SlotControl::PicHook1(1, a));
+  EXPECT_FALSE(watch.ControlExists(SlotControl::PicHook1(1, a)));
+  EXPECT_TRUE(watch.ControlExists(SlotControl::Lineer(1, a)));
+  watch.Unload(SlotControl::PicHook1(1, a));  // not twice
   EXPECT_EQ(fake.window.receivers.count(1), 0u);
 
-  app.Unload(SlotControl::Lineer(1, a));
-  EXPECT_FALSE(app.ControlExists(SlotControl::Lineer(1, a)));
+  watch.Unload(SlotControl::Lineer(1, a));
+  EXPECT_FALSE(watch.ControlExists(SlotControl::Lineer(1, a)));
   EXPECT_EQ(Slots(), (std::vector<int>{2}));
-  app.ReleaseSlot(2);
-  EXPECT_FALSE(app.ControlExists(SlotControl::PicHook1(2, w[1])));
-  EXPECT_FALSE(app.ControlExists(SlotControl::Lineer(2, w[1])));
+  watch.ReleaseSlot(2);
+  EXPECT_FALSE(watch.ControlExists(SlotControl::PicHook1(2, w[1])));
+  EXPECT_FALSE(watch.ControlExists(SlotControl::Lineer(2, w[1])));
   ExpectEmptyTable();
 }
 
@@ -366,12 +366,12 @@ TEST_F(TrayMenusTest, ACommandInsideAnotherLeavesTheWatchBusyUntilTheOuterOneEnd
     if (nested) return;
     nested = true;
     SlotIconEvent(2, kLeftDoubleClick);
-    EXPECT_TRUE(app.WatchBusy()) << "the outer restore is still running";
+    EXPECT_TRUE(watch.WatchBusy()) << "the outer restore is still running";
   };
   SlotIconEvent(1, kLeftDoubleClick);
   fake.user.pendingMessages = nullptr;
   EXPECT_TRUE(nested);
-  EXPECT_FALSE(app.WatchBusy());
+  EXPECT_FALSE(watch.WatchBusy());
   ExpectEmptyTable();
   for (WindowHandle h : w) EXPECT_FALSE(fake.desktop[h].minimised);
 }
@@ -388,15 +388,15 @@ TEST_F(TrayMenusTest, AWindowGivenBackIsNotTakenBackWhileItsProgramIsBusy) {
     const std::size_t before = fake.desktop[h].shows.size();
     fake.desktop.queueShows = true;
     view().ChooseEntry(c.entry);
-    SlotIconEvent(app.HiddenWindows().SlotOf(h), kRightUp);
+    SlotIconEvent(watch.HiddenWindows().SlotOf(h), kRightUp);
     for (int tick = 0; tick < 5; ++tick) {
       fake.clock.milliseconds += 300;
-      app.Timer1_Timer();
+      watch.Timer1_Timer();
     }
-    EXPECT_FALSE(app.HiddenWindows().Contains(h)) << c.entry;
+    EXPECT_FALSE(watch.HiddenWindows().Contains(h)) << c.entry;
     fake.desktop.HandleQueuedShows();
     fake.desktop.queueShows = false;
-    app.Timer1_Timer();
+    watch.Timer1_Timer();
     const std::vector<ShowCommand>& shows = fake.desktop[h].shows;
     EXPECT_EQ(std::count(shows.begin() + before, shows.end(), ShowCommand::kHide), 0) << c.entry;
     EXPECT_EQ(std::count(shows.begin() + before, shows.end(), ShowCommand::kRestore),
@@ -405,9 +405,9 @@ TEST_F(TrayMenusTest, AWindowGivenBackIsNotTakenBackWhileItsProgramIsBusy) {
     EXPECT_EQ(std::count(shows.begin() + before, shows.end(), c.ends), 1) << c.entry;
     EXPECT_FALSE(fake.desktop[h].minimised);
     EXPECT_TRUE(fake.desktop[h].visible);
-    EXPECT_FALSE(app.InFlight(h)) << "seen restored: the usual rules apply again";
+    EXPECT_FALSE(watch.InFlight(h)) << "seen restored: the usual rules apply again";
     fake.desktop.Close(h);
-    app.Timer1_Timer();
+    watch.Timer1_Timer();
   }
   ExpectEmptyTable();
 
@@ -415,12 +415,12 @@ TEST_F(TrayMenusTest, AWindowGivenBackIsNotTakenBackWhileItsProgramIsBusy) {
   const WindowHandle hung = HideWindows({"Hung - Editor"})[0];
   fake.desktop.queueShows = true;
   SlotIconEvent(1, kLeftDoubleClick);
-  fake.clock.milliseconds += Hidaway::kInFlightMs - 1;
-  app.Timer1_Timer();
-  EXPECT_FALSE(app.HiddenWindows().Contains(hung));
+  fake.clock.milliseconds += Watch::kInFlightMs - 1;
+  watch.Timer1_Timer();
+  EXPECT_FALSE(watch.HiddenWindows().Contains(hung));
   fake.clock.milliseconds += 1;
-  app.Timer1_Timer();
-  EXPECT_TRUE(app.HiddenWindows().Contains(hung));
+  watch.Timer1_Timer();
+  EXPECT_TRUE(watch.HiddenWindows().Contains(hung));
 }
 
 TEST_F(TrayMenusTest, CloseReachesTheProgramOnlyOnceItsWindowIsRestoredOrAfterABoundedWait) {

@@ -6,7 +6,6 @@
 namespace hidaway {
 namespace {
 
-using fakes::FakeMainWindow;
 using testing::WatchFixture;
 
 class WatchCycleTest : public WatchFixture {};
@@ -17,17 +16,16 @@ TEST_F(WatchCycleTest, HidesAMatchingMinimisedWindowWithItsTitlesIconAndItsTitle
   const WindowHandle open = fake.desktop.Add("Other - Editor", false);
   const WindowHandle other = fake.desktop.Add("Calculator", true);
 
-  app.Timer1_Timer();
+  watch.Timer1_Timer();
 
   EXPECT_TRUE(Hidden(editor));
   EXPECT_TRUE(fake.desktop[editor].minimised);
   EXPECT_TRUE(fake.desktop[open].shows.empty());
   EXPECT_TRUE(fake.desktop[other].shows.empty());
-  EXPECT_EQ(app.ActivationEntries(),
+  EXPECT_EQ(watch.ActivationEntries(),
             (std::vector<ActivationEntry>{{1, "Untitled - Editor", editor}}));
-  EXPECT_TRUE(app.ActivationSeparatorVisible());
-  EXPECT_EQ(fake.window.picture, AppPicture::kGot);
-  EXPECT_EQ(app.OwnTrayIcon().Record().icon, FakeMainWindow::kGotIcon);
+  EXPECT_TRUE(watch.ActivationSeparatorVisible());
+  EXPECT_EQ(host.picture, AppPicture::kGot);
 
   const auto* icon = SlotIcon(1);
   ASSERT_NE(icon, nullptr);
@@ -35,7 +33,7 @@ TEST_F(WatchCycleTest, HidesAMatchingMinimisedWindowWithItsTitlesIconAndItsTitle
   EXPECT_EQ(icon->callbackMessage, 512u);
   EXPECT_TRUE(fake.icons.live.at(icon->icon));
   EXPECT_EQ(fake.icons.extracts.back(), (std::pair<std::string, int>{kShell32, 4}));
-  EXPECT_EQ(fake.timer.interval, app.ResponseTime());
+  EXPECT_EQ(fake.timer.interval, host.responseTime);
   EXPECT_TRUE(fake.timer.enabled);
 }
 
@@ -44,30 +42,30 @@ TEST_F(WatchCycleTest, TheOwnIconChangesPictureOnceForManyHiddenWindowsAndBackWh
   std::vector<WindowHandle> editors;
   for (const char* title : {"One - Editor", "Two - Editor", "Three - Editor"})
     editors.push_back(fake.desktop.Add(title, true));
-  // The window's picture and the own tray icon change together, once per change of picture.
-  auto ownModifies = [&] { return fake.window.pictureChanges; };
+  // The program's picture changes once per change of picture.
+  auto ownModifies = [&] { return host.pictureChanges; };
   const int before = ownModifies();
 
-  app.Timer1_Timer();
-  EXPECT_EQ(app.ActivationEntries().size(), 3u);
+  watch.Timer1_Timer();
+  EXPECT_EQ(watch.ActivationEntries().size(), 3u);
   EXPECT_EQ(ownModifies() - before, 1) << "one change of picture, not one per window";
-  EXPECT_EQ(app.OwnTrayIcon().Record().icon, FakeMainWindow::kGotIcon);
+  EXPECT_EQ(host.picture, AppPicture::kGot);
 
   // A fourth window later: the picture already shows windows in the tray.
   const WindowHandle four = fake.desktop.Add("Four - Editor", true);
-  app.Timer1_Timer();
+  watch.Timer1_Timer();
   EXPECT_EQ(ownModifies() - before, 1);
 
   // The last one to go brings the empty tray back, and the next hide the full one.
   for (WindowHandle w : editors) fake.desktop[w].minimised = false;
   fake.desktop[four].minimised = false;
-  app.Timer1_Timer();
-  EXPECT_EQ(app.Picture(), AppPicture::kNotGot);
-  EXPECT_EQ(app.OwnTrayIcon().Record().icon, FakeMainWindow::kNotGotIcon);
+  watch.Timer1_Timer();
+  EXPECT_EQ(host.picture, AppPicture::kNotGot);
+  EXPECT_EQ(ownModifies() - before, 2);
   fake.desktop[editors[0]].minimised = true;
-  app.Timer1_Timer();
-  EXPECT_EQ(app.OwnTrayIcon().Record().icon, FakeMainWindow::kGotIcon);
-  EXPECT_EQ(fake.window.picture, AppPicture::kGot);
+  watch.Timer1_Timer();
+  EXPECT_EQ(host.picture, AppPicture::kGot);
+  EXPECT_EQ(ownModifies() - before, 3);
 }
 
 TEST_F(WatchCycleTest, ReleasesAHiddenWindowThatWasRestoredClosedOrNoLongerMatches) {
@@ -85,10 +83,10 @@ TEST_F(WatchCycleTest, ReleasesAHiddenWindowThatWasRestoredClosedOrNoLongerMatch
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    fakes::FakePorts fresh;
+    testing::LoneWatch lone({"editor"}, {"000:" + std::string(kShell32)});
+    fakes::FakePorts& fresh = lone.fake;
     fresh.icons.files = fake.icons.files;
-    Hidaway watch(fresh.ports());
-    watch.SetRegisteredTitles({"editor"}, {"000:" + std::string(kShell32)});
+    Watch& watch = lone.watch;
     const WindowHandle w = fresh.desktop.Add("Untitled - Editor", true);
     watch.Timer1_Timer();
     ASSERT_EQ(watch.ActivationEntries().size(), 1u);
@@ -105,7 +103,7 @@ TEST_F(WatchCycleTest, ReleasesAHiddenWindowThatWasRestoredClosedOrNoLongerMatch
     }
     EXPECT_TRUE(watch.ActivationEntries().empty());
     EXPECT_FALSE(watch.ActivationSeparatorVisible());
-    EXPECT_EQ(watch.Picture(), AppPicture::kNotGot);
+    EXPECT_EQ(lone.host.picture, AppPicture::kNotGot);
     EXPECT_TRUE(fresh.shell.icons.empty()) << "the slot's tray icon is removed";
     EXPECT_TRUE(fresh.window.receivers.empty());
     EXPECT_EQ(fresh.icons.LiveIcons(), 0);
@@ -116,16 +114,16 @@ TEST_F(WatchCycleTest, ReleasesAHiddenWindowThatWasRestoredClosedOrNoLongerMatch
 TEST_F(WatchCycleTest, ARetitledWindowThatStillMatchesStaysHiddenWithTheNewTitleAsTooltip) {
   Register({{"editor", "000:" + std::string(kShell32)}});
   const WindowHandle w = fake.desktop.Add("Untitled - Editor", true);
-  app.Timer1_Timer();
+  watch.Timer1_Timer();
   fake.desktop[w].title = "notes.txt - Editor";
-  app.Timer1_Timer();
+  watch.Timer1_Timer();
   EXPECT_TRUE(Hidden(w));
   EXPECT_EQ(SlotIcon(1)->tip, "notes.txt - Editor");
-  EXPECT_EQ(app.ActivationEntries()[0].caption, "Untitled - Editor");
+  EXPECT_EQ(watch.ActivationEntries()[0].caption, "Untitled - Editor");
 
   // An unchanged title is not sent to the shell again.
   const std::size_t calls = fake.shell.calls.size();
-  app.Timer1_Timer();
+  watch.Timer1_Timer();
   EXPECT_EQ(fake.shell.calls.size(), calls);
 }
 
@@ -133,17 +131,17 @@ TEST_F(WatchCycleTest, AHiddenWindowWhoseRegisteredTitleWasRemovedIsShownAgainMi
   Register({{"editor", "000:" + std::string(kShell32)}, {"notes", "000:" + std::string(kNotes)}});
   const WindowHandle editor = fake.desktop.Add("Untitled - Editor", true);
   const WindowHandle notes = fake.desktop.Add("todo - Notes", true);
-  app.Timer1_Timer();
-  app.Timer1_Timer();  // titles unchanged: both stay
+  watch.Timer1_Timer();
+  watch.Timer1_Timer();  // titles unchanged: both stay
   ASSERT_EQ(Slots(), (std::vector<int>{1, 2}));
 
   Register({{"notes", "000:" + std::string(kNotes)}});
-  app.Timer1_Timer();
+  watch.Timer1_Timer();
   EXPECT_EQ(fake.desktop[editor].shows.back(), ShowCommand::kShow);
   EXPECT_TRUE(fake.desktop[editor].visible);
   EXPECT_TRUE(fake.desktop[editor].minimised);
   EXPECT_TRUE(Hidden(notes));
-  EXPECT_EQ(app.ActivationEntries(), (std::vector<ActivationEntry>{{2, "todo - Notes", notes}}));
+  EXPECT_EQ(watch.ActivationEntries(), (std::vector<ActivationEntry>{{2, "todo - Notes", notes}}));
 }
 
 TEST_F(WatchCycleTest, TheFirstMatchingTitleInListOrderDecidesTheIcon) {
@@ -151,9 +149,9 @@ TEST_F(WatchCycleTest, TheFirstMatchingTitleInListOrderDecidesTheIcon) {
             {"editor", "007:" + std::string(kShell32)},
             {"untitled", "009:" + std::string(kShell32)}});
   const WindowHandle w = fake.desktop.Add("Untitled - Editor", true);
-  app.Timer1_Timer();
-  app.Timer1_Timer();
-  EXPECT_EQ(app.ActivationEntries(), (std::vector<ActivationEntry>{{1, "Untitled - Editor", w}}));
+  watch.Timer1_Timer();
+  watch.Timer1_Timer();
+  EXPECT_EQ(watch.ActivationEntries(), (std::vector<ActivationEntry>{{1, "Untitled - Editor", w}}));
   EXPECT_EQ(fake.icons.extracts, (std::vector<std::pair<std::string, int>>{{kShell32, 7}}));
   EXPECT_EQ(SlotIconsShown(), 1);
 }
@@ -164,7 +162,7 @@ TEST_F(WatchCycleTest, AnEmptyRegisteredTitleHidesEveryMinimisedWindowThatHasATi
   const WindowHandle untitled = fake.desktop.Add("", true);
   const WindowHandle b = fake.desktop.Add("Calculator", true);
   const WindowHandle open = fake.desktop.Add("Browser", false);
-  app.Timer1_Timer();
+  watch.Timer1_Timer();
   EXPECT_TRUE(Hidden(a));
   EXPECT_TRUE(Hidden(b));
   EXPECT_FALSE(Hidden(untitled));
@@ -179,7 +177,7 @@ TEST_F(WatchCycleTest, MatchingIgnoresCaseInEveryScript) {
   const WindowHandle zh = fake.desktop.Add("无标题 - 记事本", true);
   const WindowHandle el = fake.desktop.Add("νέα σημείωση", true);
   const WindowHandle none = fake.desktop.Add("editeur sans accent", true);
-  app.Timer1_Timer();
+  watch.Timer1_Timer();
   for (WindowHandle w : {fr, ru, zh, el}) EXPECT_TRUE(Hidden(w)) << fake.desktop[w].title;
   EXPECT_FALSE(Hidden(none));
 }
@@ -189,9 +187,9 @@ TEST_F(WatchCycleTest, WindowsWhoseHandlesEndInTheSameSixDigitsAreAllHidden) {
   const WindowHandle a = fake.desktop.Add("One - Editor", true, 1001234);
   const WindowHandle b = fake.desktop.Add("Two - Editor", true, 2001234);
   const WindowHandle c = fake.desktop.Add("Three - Editor", true, 3000000);
-  app.Timer1_Timer();
-  app.Timer1_Timer();
-  EXPECT_EQ(app.ActivationEntries(),
+  watch.Timer1_Timer();
+  watch.Timer1_Timer();
+  EXPECT_EQ(watch.ActivationEntries(),
             (std::vector<ActivationEntry>{{1, "One - Editor", a}, {2, "Two - Editor", b},
                                           {3, "Three - Editor", c}}));
   EXPECT_EQ(SlotIconsShown(), 3);
@@ -201,19 +199,19 @@ TEST_F(WatchCycleTest, FortyMatchingWindowsAreAllHiddenAndTheTableSettles) {
   Register({{"editor", "000:" + std::string(kShell32)}});
   std::vector<WindowHandle> windows;
   for (int i = 1; i <= 40; ++i) windows.push_back(fake.desktop.Add("Doc " + std::to_string(i) + " - Editor", true));
-  app.Timer1_Timer();
-  const auto entries = app.ActivationEntries();
+  watch.Timer1_Timer();
+  const auto entries = watch.ActivationEntries();
   ASSERT_EQ(entries.size(), 40u);
   for (int i = 0; i < 40; ++i) EXPECT_EQ(entries[i].handle, windows[i]) << "Z order decides the slot";
   const int adds = ShellCalls(kNimAdd), deletes = ShellCalls(kNimDelete);
 
-  for (int tick = 0; tick < 10; ++tick) app.Timer1_Timer();
+  for (int tick = 0; tick < 10; ++tick) watch.Timer1_Timer();
   EXPECT_EQ(ShellCalls(kNimAdd), adds);
   EXPECT_EQ(ShellCalls(kNimDelete), deletes);
-  EXPECT_EQ(app.ActivationEntries(), entries);
+  EXPECT_EQ(watch.ActivationEntries(), entries);
   EXPECT_EQ(SlotIconsShown(), 40);
   for (WindowHandle w : windows) EXPECT_TRUE(Hidden(w));
-  EXPECT_EQ(fake.timer.interval, app.ResponseTime()) << "no refresh was asked for";
+  EXPECT_EQ(fake.timer.interval, host.responseTime) << "no refresh was asked for";
 }
 
 TEST_F(WatchCycleTest, ReleasedSlotsLeaveGapsUntilTheTableEmptiesThenNumberingStartsAgain) {
@@ -221,23 +219,23 @@ TEST_F(WatchCycleTest, ReleasedSlotsLeaveGapsUntilTheTableEmptiesThenNumberingSt
   const WindowHandle a = fake.desktop.Add("A - Editor", true);
   const WindowHandle b = fake.desktop.Add("B - Editor", true);
   const WindowHandle c = fake.desktop.Add("C - Editor", true);
-  app.Timer1_Timer();
+  watch.Timer1_Timer();
   fake.desktop[b].minimised = false;
-  app.Timer1_Timer();
+  watch.Timer1_Timer();
   EXPECT_EQ(Slots(), (std::vector<int>{1, 3}));
 
   const WindowHandle d = fake.desktop.Add("D - Editor", true);
-  app.Timer1_Timer();
+  watch.Timer1_Timer();
   EXPECT_EQ(Slots(), (std::vector<int>{1, 3, 4}));
-  EXPECT_EQ(app.HiddenWindows().SlotCount(), 4);
+  EXPECT_EQ(watch.HiddenWindows().SlotCount(), 4);
 
   fake.desktop[a].minimised = fake.desktop[c].minimised = fake.desktop[d].minimised = false;
-  app.Timer1_Timer();
+  watch.Timer1_Timer();
   ExpectEmptyTable();
 
   fake.desktop[b].minimised = true;
-  app.Timer1_Timer();
-  EXPECT_EQ(app.ActivationEntries(), (std::vector<ActivationEntry>{{1, "B - Editor", b}}));
+  watch.Timer1_Timer();
+  EXPECT_EQ(watch.ActivationEntries(), (std::vector<ActivationEntry>{{1, "B - Editor", b}}));
   ASSERT_NE(SlotIcon(1), nullptr);
 }
 
@@ -252,13 +250,13 @@ TEST_F(WatchCycleTest, ATitleWithoutIconOrAnIconThatCannotBeLoadedHidesTheWindow
     SCOPED_TRACE(spec);
     Register({{"editor", spec}});
     const WindowHandle w = fake.desktop.Add("Untitled - Editor", true);
-    app.Timer1_Timer();
+    watch.Timer1_Timer();
     EXPECT_TRUE(Hidden(w));
-    EXPECT_EQ(app.ActivationEntries().size(), 1u);
+    EXPECT_EQ(watch.ActivationEntries().size(), 1u);
     EXPECT_EQ(SlotIconsShown(), 0);
     EXPECT_TRUE(fake.timer.enabled) << "no failure";
     fake.desktop[w].minimised = false;
-    app.Timer1_Timer();
+    watch.Timer1_Timer();
     ExpectEmptyTable();
     fake.desktop.Close(w);
   }
@@ -276,10 +274,10 @@ TEST_F(WatchCycleTest, AWindowClosedRestoredOrRetitledJustBeforeItIsHiddenIsSort
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    fakes::FakePorts fresh;
+    testing::LoneWatch lone({"editor"}, {"000:" + std::string(kShell32)});
+    fakes::FakePorts& fresh = lone.fake;
     fresh.icons.files = fake.icons.files;
-    Hidaway watch(fresh.ports());
-    watch.SetRegisteredTitles({"editor"}, {"000:" + std::string(kShell32)});
+    Watch& watch = lone.watch;
     const WindowHandle w = fresh.desktop.Add("Untitled - Editor", true);
     fresh.desktop.beforeShow = [&](WindowHandle window, ShowCommand command) {
       if (window == w && command == ShowCommand::kHide) c.change(fresh.desktop, w);
@@ -299,26 +297,26 @@ TEST_F(WatchCycleTest, ALongTitleIsCutTo254CharactersAndItsTooltipTo63) {
   Register({{"editor", "000:" + std::string(kShell32)}});
   const std::string title = "Editor " + std::string(293, 'x');
   fake.desktop.Add(title, true);
-  app.Timer1_Timer();
-  app.Timer1_Timer();
-  EXPECT_EQ(app.ActivationEntries().at(0).caption, title.substr(0, 254));
+  watch.Timer1_Timer();
+  watch.Timer1_Timer();
+  EXPECT_EQ(watch.ActivationEntries().at(0).caption, title.substr(0, 254));
   EXPECT_EQ(SlotIcon(1)->tip, title.substr(0, 63));
 }
 
 TEST_F(WatchCycleTest, FailurePathShowsNumberDateAndTimeShowsTheWindowsAgainAndStopsTheWatch) {
   Register({{"editor", "000:" + std::string(kShell32)}});
   const WindowHandle a = fake.desktop.Add("A - Editor", true);
-  app.Timer1_Timer();
+  watch.Timer1_Timer();
   const WindowHandle b = fake.desktop.Add("B - Editor", true);
   fake.window.refuseReceivers = true;
-  app.Timer1_Timer();
+  watch.Timer1_Timer();
 
   ASSERT_EQ(fake.user.boxes.size(), 1u);
   EXPECT_EQ(fake.user.boxes[0].text, "1 : 16/12/2026 : 12:34");
   EXPECT_EQ(fake.user.boxes[0].title, "Hidaway");
   EXPECT_EQ(fake.user.boxes[0].style, kMbOk | kMbIconStop);
   EXPECT_FALSE(fake.timer.enabled);
-  EXPECT_FALSE(app.Suspended());
+  EXPECT_FALSE(watch.Suspended());
   ExpectEmptyTable();
   for (WindowHandle w : {a, b}) {
     EXPECT_TRUE(fake.desktop[w].visible) << "nothing stays invisible while the watch is stopped";
@@ -327,41 +325,41 @@ TEST_F(WatchCycleTest, FailurePathShowsNumberDateAndTimeShowsTheWindowsAgainAndS
 
   // Refresh starts the watch again.
   fake.window.refuseReceivers = false;
-  app.RefreshAll();
+  watch.RefreshAll();
   EXPECT_TRUE(fake.timer.enabled);
   EXPECT_EQ(fake.timer.interval, 1);
-  app.Timer1_Timer();
+  watch.Timer1_Timer();
   EXPECT_EQ(Slots(), (std::vector<int>{1, 2}));
 }
 
 TEST_F(WatchCycleTest, SuspendStopsTheWatchAndResumingTicksAtOnce) {
   Register({{"editor", "000:" + std::string(kShell32)}});
-  app.Timer1_Timer();
-  app.mnuSuspend_Click();
-  EXPECT_TRUE(app.Suspended());
+  watch.Timer1_Timer();
+  watch.mnuSuspend_Click();
+  EXPECT_TRUE(watch.Suspended());
   EXPECT_FALSE(fake.timer.enabled);
 
   // A tick already on its way when Suspend was chosen does its work but leaves the timer off.
   const WindowHandle w = fake.desktop.Add("Untitled - Editor", true);
-  app.Timer1_Timer();
+  watch.Timer1_Timer();
   EXPECT_FALSE(fake.timer.enabled);
 
   fake.desktop[w].minimised = false;
   fake.desktop.Close(w);
   const WindowHandle v = fake.desktop.Add("Other - Editor", true);
-  app.mnuSuspend_Click();
-  EXPECT_FALSE(app.Suspended());
+  watch.mnuSuspend_Click();
+  EXPECT_FALSE(watch.Suspended());
   EXPECT_TRUE(fake.timer.enabled);
   EXPECT_EQ(fake.timer.interval, 1);
-  app.Timer1_Timer();
+  watch.Timer1_Timer();
   EXPECT_TRUE(Hidden(v));
-  EXPECT_EQ(fake.timer.interval, app.ResponseTime());
+  EXPECT_EQ(fake.timer.interval, host.responseTime);
   EXPECT_TRUE(fake.timer.enabled);
 
   // Refresh while suspended resumes the watch.
-  app.mnuSuspend_Click();
-  app.RefreshAll();
-  EXPECT_FALSE(app.Suspended());
+  watch.mnuSuspend_Click();
+  watch.RefreshAll();
+  EXPECT_FALSE(watch.Suspended());
   EXPECT_TRUE(fake.timer.enabled);
   EXPECT_EQ(fake.timer.interval, 1);
 }
@@ -371,20 +369,20 @@ TEST_F(WatchCycleTest, WatchBusyEndsTheFirstPassAtTheFirstRestoredWindowButNotTh
   const WindowHandle a = fake.desktop.Add("A - Editor", true);
   const WindowHandle b = fake.desktop.Add("B - Editor", true);
   const WindowHandle c = fake.desktop.Add("C - Editor", true);
-  app.Timer1_Timer();
+  watch.Timer1_Timer();
   fake.desktop[b].minimised = false;
   fake.desktop[c].title = "Calculator";
   const WindowHandle d = fake.desktop.Add("D - Editor", true);
 
-  app.SetWatchBusy(true);
-  app.Timer1_Timer();
+  watch.SetWatchBusy(true);
+  watch.Timer1_Timer();
   EXPECT_EQ(Slots(), (std::vector<int>{1, 2, 3, 4})) << "b and the slots after it wait";
   EXPECT_TRUE(Hidden(d));
   EXPECT_EQ(fake.desktop[b].shows, std::vector<ShowCommand>{ShowCommand::kHide});
 
-  app.SetWatchBusy(false);
-  app.Timer1_Timer();
-  EXPECT_EQ(app.ActivationEntries(),
+  watch.SetWatchBusy(false);
+  watch.Timer1_Timer();
+  EXPECT_EQ(watch.ActivationEntries(),
             (std::vector<ActivationEntry>{{1, "A - Editor", a}, {4, "D - Editor", d}}));
   EXPECT_FALSE(Hidden(b));
   EXPECT_FALSE(Hidden(c));

@@ -1,5 +1,7 @@
 #pragma once
-// A controller on in-memory ports, with registered titles and a desktop to watch.
+// The watch on in-memory ports, with registered titles and a desktop to watch: on its own
+// (WatchFixture), or inside the whole program (AppWatchFixture) for what the program does around
+// it: its own icon, the tray menus, quitting.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,20 +12,44 @@
 
 namespace hidaway::testing {
 
-class WatchFixture : public ::testing::Test {
+// The picture the watch asks the program for, and the response time the program gives it.
+struct FakeWatchHost : WatchHost {
+  AppPicture Picture() const override { return picture; }
+  void ShowPicture(AppPicture p) override { picture = p, ++pictureChanges; }
+  int ResponseTime() const override { return responseTime; }
+
+  AppPicture picture = AppPicture::kNotGot;
+  int pictureChanges = 0;
+  int responseTime = 3000;
+};
+
+// A watch of its own on ports of its own.
+struct LoneWatch {
+  LoneWatch(std::vector<std::string> t, std::vector<std::string> s) : titles(std::move(t)), specs(std::move(s)) {}
+  fakes::FakePorts fake;
+  std::vector<std::string> titles, specs;
+  FakeWatchHost host;
+  SlotIcons slotIcons{fake.shell, fake.screen, fake.window, fake.icons};
+  Watch watch{Watch::Ports{fake.desktop, fake.registry, fake.user, fake.timer, fake.clock}, titles,
+              specs, slotIcons, host};
+};
+
+class WatchTest : public ::testing::Test {
  protected:
   static constexpr const char* kShell32 = "C:\\windows\\system32\\shell32.dll";
   static constexpr const char* kNotes = "C:\\apps\\notes.exe";
 
-  WatchFixture() {
-    fake.icons.files = {{kShell32, 300}, {kNotes, 2}};
-  }
+  WatchTest() { fake.icons.files = {{kShell32, 300}, {kNotes, 2}}; }
 
   void Register(std::vector<std::pair<std::string, std::string>> titlesWithSpecs) {
     std::vector<std::string> titles, specs;
     for (auto& [t, s] : titlesWithSpecs) titles.push_back(t), specs.push_back(s);
-    app.SetRegisteredTitles(std::move(titles), std::move(specs));
+    SetTitles(std::move(titles), std::move(specs));
   }
+  virtual void SetTitles(std::vector<std::string> titles, std::vector<std::string> specs) = 0;
+  // The program's own picture, as the watch had it set.
+  virtual AppPicture Picture() const = 0;
+  virtual const Watch& TheWatch() const = 0;
 
   // The shell's icon of hidden window `slot`, or null when it shows none.
   const fakes::FakeNotificationArea::Icon* SlotIcon(int slot) {
@@ -46,17 +72,17 @@ class WatchFixture : public ::testing::Test {
   }
   std::vector<int> Slots() const {
     std::vector<int> slots;
-    for (const ActivationEntry& e : app.ActivationEntries()) slots.push_back(e.slot);
+    for (const ActivationEntry& e : TheWatch().ActivationEntries()) slots.push_back(e.slot);
     return slots;
   }
   bool Hidden(WindowHandle w) { return !fake.desktop[w].visible; }
 
   // The table is empty and everything made for its slots is gone.
   void ExpectEmptyTable() {
-    EXPECT_TRUE(app.ActivationEntries().empty());
-    EXPECT_FALSE(app.ActivationSeparatorVisible());
-    EXPECT_EQ(app.HiddenWindows().SlotCount(), 0);
-    EXPECT_EQ(app.Picture(), AppPicture::kNotGot);
+    EXPECT_TRUE(TheWatch().ActivationEntries().empty());
+    EXPECT_FALSE(TheWatch().ActivationSeparatorVisible());
+    EXPECT_EQ(TheWatch().HiddenWindows().SlotCount(), 0);
+    EXPECT_EQ(Picture(), AppPicture::kNotGot);
     EXPECT_EQ(fake.window.picture, AppPicture::kNotGot);
     EXPECT_EQ(SlotIconsShown(), 0);
     EXPECT_TRUE(fake.window.receivers.empty());
@@ -65,7 +91,39 @@ class WatchFixture : public ::testing::Test {
   }
 
   fakes::FakePorts fake;
-  Hidaway app{fake.ports()};
 };
+
+// The watch alone, with the tray's slot icons.
+class WatchFixture : public WatchTest {
+ protected:
+  void SetTitles(std::vector<std::string> t, std::vector<std::string> s) override {
+    titles = std::move(t), specs = std::move(s);
+  }
+  AppPicture Picture() const override { return host.picture; }
+  const Watch& TheWatch() const override { return watch; }
+
+  std::vector<std::string> titles, specs;
+  FakeWatchHost host;
+  SlotIcons slotIcons{fake.shell, fake.screen, fake.window, fake.icons};
+  Watch watch{Watch::Ports{fake.desktop, fake.registry, fake.user, fake.timer, fake.clock}, titles,
+              specs, slotIcons, host};
+};
+
+// The watch of the whole program.
+class AppWatchFixture : public WatchTest {
+ protected:
+  void SetTitles(std::vector<std::string> t, std::vector<std::string> s) override {
+    app.SetRegisteredTitles(std::move(t), std::move(s));
+  }
+  AppPicture Picture() const override {
+    EXPECT_EQ(fake.window.picture, app.Picture()) << "the window shows the program's picture";
+    return app.Picture();
+  }
+  const Watch& TheWatch() const override { return watch; }
+
+  Hidaway app{fake.ports()};
+  Watch& watch = app.watch();
+};
+
 
 }  // namespace hidaway::testing

@@ -10,7 +10,7 @@
 namespace hidaway {
 namespace {
 
-using testing::WatchFixture;
+using testing::AppWatchFixture;
 
 const std::string kLedgerKey = "HKCU\\Software\\Orlanby\\Hidaway\\Hidden";
 
@@ -72,7 +72,7 @@ TEST(HiddenLedger, ValuesThatAreNoEntryAreLeftOutWhenRead) {
   EXPECT_TRUE(HiddenLedger(empty).ReadStored().empty()) << "no key at all";
 }
 
-class LedgerTest : public WatchFixture {
+class LedgerTest : public AppWatchFixture {
  protected:
   void SetUp() override {
     Register({{"editor", "003:" + std::string(kShell32)}});
@@ -95,45 +95,45 @@ TEST_F(LedgerTest, AWindowIsRecordedBeforeItIsHiddenAndLeavesOnlyOnceShownOrGone
     if (command == ShowCommand::kHide) storedAtHide.push_back(Stored(fake.registry)[std::to_string(w)]);
   };
   fake.desktop[b].process = 99;
-  app.Timer1_Timer();
+  watch.Timer1_Timer();
   EXPECT_EQ(storedAtHide, (std::vector<std::string>{"4242:A - Editor", "99:B - Editor",
                                                     "4242:C - Editor"}));
 
   // Restored by its program: shown and released at the next tick; closed: gone.
   fake.desktop[a].minimised = false;
   fake.desktop.Close(b);
-  app.Timer1_Timer();
+  watch.Timer1_Timer();
   EXPECT_EQ(Stored(fake.registry).size(), 1u);
-  EXPECT_TRUE(app.Ledger().Contains(c));
+  EXPECT_TRUE(watch.Ledger().Contains(c));
 
   // A release whose window stays hidden (a close the program refused) keeps it in the ledger
   // until a tick has shown it.
-  app.RemoveFromMaster(c);
-  EXPECT_TRUE(app.HiddenWindows().Empty());
-  EXPECT_TRUE(app.Ledger().Contains(c));
+  watch.RemoveFromMaster(c);
+  EXPECT_TRUE(watch.HiddenWindows().Empty());
+  EXPECT_TRUE(watch.Ledger().Contains(c));
   fake.desktop[c].title = "C - Calculator";  // the next tick will not take it back
-  app.Timer1_Timer();
+  watch.Timer1_Timer();
   ExpectShownMinimised({c});
   EXPECT_TRUE(Stored(fake.registry).empty());
-  EXPECT_TRUE(app.Ledger().Empty());
+  EXPECT_TRUE(watch.Ledger().Empty());
 }
 
 TEST_F(LedgerTest, ARegistryThatRefusesTheLedgerStillLeavesNoWayOutWithAWindowHidden) {
   fake.registry.closedKeys.push_back(kLedgerKey);
-  app.Timer1_Timer();
+  watch.Timer1_Timer();
   EXPECT_EQ(Slots(), (std::vector<int>{1, 2, 3})) << "hiding does not depend on the record";
-  app.RefreshAll();
+  watch.RefreshAll();
   fake.desktop[b].title = "B - Calculator";  // forgotten, and the next tick will not take it
   app.QueryClose(CloseCause::kProgram);
   ExpectShownMinimised({a, b, c});
 }
 
 TEST_F(LedgerTest, ASettledTickTouchesNoRegistry) {
-  app.Timer1_Timer();
+  watch.Timer1_Timer();
   const int calls = fake.registry.calls;
-  for (int i = 0; i < 3; ++i) app.Timer1_Timer();
+  for (int i = 0; i < 3; ++i) watch.Timer1_Timer();
   fake.desktop[a].title = "A v2 - Editor";  // a new tooltip, nothing more
-  app.Timer1_Timer();
+  watch.Timer1_Timer();
   EXPECT_EQ(fake.registry.calls, calls);
   EXPECT_EQ(Slots(), (std::vector<int>{1, 2, 3}));
 }
@@ -158,16 +158,16 @@ TEST_F(LedgerTest, EveryWayOutShowsEveryWindowOfTheLedgerEvenInTheMiddleOfARefre
     h.SetRegisteredTitles({"editor"}, {"003:" + std::string(kShell32)});
     std::vector<WindowHandle> windows;
     for (const char* t : {"A - Editor", "B - Editor", "C - Editor"}) windows.push_back(f.desktop.Add(t, true));
-    h.Timer1_Timer();
+    h.watch().Timer1_Timer();
     const WindowHandle d = f.desktop.Add("D - Editor", true);
-    h.HideToSlot(d, "D - Editor", 0);
-    ASSERT_EQ(h.Ledger().Size(), 4u);
+    h.watch().HideToSlot(d, "D - Editor", 0);
+    ASSERT_EQ(h.watch().Ledger().Size(), 4u);
 
     bool once = false;
     f.user.pendingMessages = [&] {
       if (!once) once = true, way.wayOut(h);
     };
-    h.RefreshAll();
+    h.watch().RefreshAll();
     EXPECT_TRUE(f.window.ended);
     windows.push_back(d);
     for (WindowHandle w : windows) {
@@ -208,18 +208,18 @@ TEST_F(LedgerTest, AtStartUpWindowsLeftHiddenByAnEarlierRunComeBackBeforeTheFirs
   ExpectShownMinimised({a, b});
   EXPECT_FALSE(fake.desktop[reused].visible);
   EXPECT_FALSE(fake.registry.HasKey(kLedgerKey));
-  EXPECT_TRUE(app.Ledger().Empty());
+  EXPECT_TRUE(watch.Ledger().Empty());
 }
 
 TEST_F(LedgerTest, RefreshInsideARefreshRunsAfterItAndNoTickRunsInside) {
-  app.Timer1_Timer();
+  watch.Timer1_Timer();
   int inside = 0;
   fake.user.pendingMessages = [&] {
     if (++inside > 2) return;
-    app.RefreshAll();    // Refresh chosen again while the first lets messages run
-    app.Timer1_Timer();  // and the tick the first one asked for comes due
+    watch.RefreshAll();    // Refresh chosen again while the first lets messages run
+    watch.Timer1_Timer();  // and the tick the first one asked for comes due
   };
-  app.RefreshAll();
+  watch.RefreshAll();
   fake.user.pendingMessages = nullptr;
   EXPECT_TRUE(fake.user.boxes.empty());
   EXPECT_TRUE(fake.window.receivers.empty()) << "nothing was slotted inside the refresh";
@@ -227,10 +227,10 @@ TEST_F(LedgerTest, RefreshInsideARefreshRunsAfterItAndNoTickRunsInside) {
   EXPECT_EQ(fake.timer.interval, 1);
   for (WindowHandle w : {a, b, c}) EXPECT_TRUE(Hidden(w));
 
-  app.Timer1_Timer();
+  watch.Timer1_Timer();
   EXPECT_EQ(Slots(), (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(SlotIconsShown(), 3);
-  EXPECT_EQ(app.Ledger().Size(), 3u);
+  EXPECT_EQ(watch.Ledger().Size(), 3u);
 }
 
 TEST_F(LedgerTest, ASuspendDuringOrRightAfterARefreshStandsAndShowsTheForgottenWindows) {
@@ -242,51 +242,51 @@ TEST_F(LedgerTest, ASuspendDuringOrRightAfterARefreshStandsAndShowsTheForgottenW
     h.SetRegisteredTitles({"editor"}, {"003:" + std::string(kShell32)});
     const WindowHandle x = f.desktop.Add("X - Editor", true);
     const WindowHandle y = f.desktop.Add("Y - Editor", true);
-    h.Timer1_Timer();
+    h.watch().Timer1_Timer();
 
     bool once = false;
-    if (during) f.user.pendingMessages = [&] { if (!once) once = true, h.mnuSuspend_Click(); };
-    h.RefreshAll();
-    if (!during) h.mnuSuspend_Click();
+    if (during) f.user.pendingMessages = [&] { if (!once) once = true, h.watch().mnuSuspend_Click(); };
+    h.watch().RefreshAll();
+    if (!during) h.watch().mnuSuspend_Click();
     f.user.pendingMessages = nullptr;
 
-    EXPECT_TRUE(h.Suspended());
+    EXPECT_TRUE(h.watch().Suspended());
     EXPECT_FALSE(f.timer.enabled);
     for (WindowHandle w : {x, y}) {
       EXPECT_TRUE(f.desktop[w].visible) << "no icon, no tick to come: it is shown";
       EXPECT_TRUE(f.desktop[w].minimised);
     }
-    EXPECT_TRUE(h.Ledger().Empty());
+    EXPECT_TRUE(h.watch().Ledger().Empty());
     EXPECT_TRUE(Stored(f.registry).empty());
 
-    h.mnuSuspend_Click();  // resumed: the tick hides them again
-    h.Timer1_Timer();
+    h.watch().mnuSuspend_Click();  // resumed: the tick hides them again
+    h.watch().Timer1_Timer();
     EXPECT_FALSE(f.desktop[x].visible);
     EXPECT_FALSE(f.desktop[y].visible);
-    EXPECT_EQ(h.ActivationEntries().size(), 2u);
+    EXPECT_EQ(h.watch().ActivationEntries().size(), 2u);
   }
 }
 
 TEST_F(LedgerTest, RefreshShowsAWindowWhoseTitleBecameEmptyAsTheNextTickWouldNotListIt) {
   Register({{"", ""}});
-  app.Timer1_Timer();
+  watch.Timer1_Timer();
   ASSERT_EQ(Slots(), (std::vector<int>{1, 2, 3}));
   fake.desktop[b].title.clear();
-  app.RefreshAll();
+  watch.RefreshAll();
   ExpectShownMinimised({b});
-  EXPECT_FALSE(app.Ledger().Contains(b));
-  app.Timer1_Timer();
-  EXPECT_EQ(app.ActivationEntries().size(), 2u);
-  EXPECT_EQ(app.Ledger().Size(), 2u);
+  EXPECT_FALSE(watch.Ledger().Contains(b));
+  watch.Timer1_Timer();
+  EXPECT_EQ(watch.ActivationEntries().size(), 2u);
+  EXPECT_EQ(watch.Ledger().Size(), 2u);
 }
 
 TEST_F(LedgerTest, AHiddenWindowShownAgainWhileMinimisedIsHiddenAgainInItsOwnSlot) {
-  app.Timer1_Timer();
+  watch.Timer1_Timer();
   const WindowHandle receiver = fake.window.receivers.at(2);
   const int adds = ShellCalls(kNimAdd);
   // Its program shows it again (or the user restored and minimised it between two ticks).
   fake.desktop[b].visible = true;
-  app.Timer1_Timer();
+  watch.Timer1_Timer();
   EXPECT_TRUE(Hidden(b));
   EXPECT_EQ(Slots(), (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(fake.window.receivers.at(2), receiver);
@@ -295,7 +295,7 @@ TEST_F(LedgerTest, AHiddenWindowShownAgainWhileMinimisedIsHiddenAgainInItsOwnSlo
 }
 
 TEST_F(LedgerTest, TheLastResortShowsEveryWindowEvenWhenOneCannotBeShownAndKeepsTheRecordThen) {
-  app.Timer1_Timer();
+  watch.Timer1_Timer();
   fake.desktop.beforeShow = [&](WindowHandle w, ShowCommand) {
     if (w == b) throw std::runtime_error("no");
   };
@@ -311,7 +311,7 @@ TEST_F(LedgerTest, TheLastResortShowsEveryWindowEvenWhenOneCannotBeShownAndKeeps
   EXPECT_TRUE(app.Ending());
 
   app.Fatal("again");  // a second failure on the way out changes nothing
-  app.Timer1_Timer();
+  watch.Timer1_Timer();
   EXPECT_EQ(fake.user.boxes.size(), 1u);
 }
 

@@ -6,16 +6,16 @@
 namespace hidaway {
 namespace {
 
-using testing::WatchFixture;
+using testing::AppWatchFixture;
 
-class HiddenWindowTableTest : public WatchFixture {
+class HiddenWindowTableTest : public AppWatchFixture {
  protected:
   void SetUp() override {
     Register({{"editor", "003:" + std::string(kShell32)}, {"notes", "001:" + std::string(kNotes)}});
     a = fake.desktop.Add("A - Editor", true);
     b = fake.desktop.Add("B - Notes", true);
     c = fake.desktop.Add("C - Editor", true);
-    app.Timer1_Timer();
+    watch.Timer1_Timer();
     ASSERT_EQ(Slots(), (std::vector<int>{1, 2, 3}));
   }
   WindowHandle a = 0, b = 0, c = 0;
@@ -43,7 +43,7 @@ TEST_F(HiddenWindowTableTest, EverySlotKeepsItsOwnIconAliveSoTheShellCanBeGivenI
       << "the own icon was never shown in this test, so it does not come back either";
 
   // Releasing one slot destroys its icon only.
-  app.ReleaseSlot(1);
+  watch.ReleaseSlot(1);
   EXPECT_FALSE(fake.icons.live.at(icons[0]));
   EXPECT_TRUE(fake.icons.live.at(icons[1]));
   EXPECT_TRUE(fake.icons.live.at(icons[2]));
@@ -51,21 +51,21 @@ TEST_F(HiddenWindowTableTest, EverySlotKeepsItsOwnIconAliveSoTheShellCanBeGivenI
 }
 
 TEST_F(HiddenWindowTableTest, ReleasingTheLastSlotResetsTheTable) {
-  app.RemoveFromMaster(b);
+  watch.RemoveFromMaster(b);
   EXPECT_EQ(Slots(), (std::vector<int>{1, 3}));
-  EXPECT_TRUE(app.ActivationSeparatorVisible());
+  EXPECT_TRUE(watch.ActivationSeparatorVisible());
   EXPECT_EQ(fake.window.picture, AppPicture::kGot);
   EXPECT_EQ(fake.window.receivers.count(2), 0u);
   EXPECT_TRUE(Hidden(b)) << "the caller shows the window itself";
 
-  app.RemoveFromMaster(0xDEAD);  // not hidden: nothing changes
+  watch.RemoveFromMaster(0xDEAD);  // not hidden: nothing changes
   EXPECT_EQ(Slots(), (std::vector<int>{1, 3}));
-  app.ReleaseSlot(2);  // already released: harmless
-  app.ReleaseSlot(9);
+  watch.ReleaseSlot(2);  // already released: harmless
+  watch.ReleaseSlot(9);
   EXPECT_EQ(Slots(), (std::vector<int>{1, 3}));
 
-  app.ReleaseSlot(1);
-  app.RemoveFromMaster(c);
+  watch.ReleaseSlot(1);
+  watch.RemoveFromMaster(c);
   ExpectEmptyTable();
   EXPECT_EQ(app.OwnTrayIcon().Record().icon, fakes::FakeMainWindow::kNotGotIcon);
 }
@@ -75,13 +75,13 @@ TEST_F(HiddenWindowTableTest, ARemovalInsideARemovalChangesNothing) {
   fake.icons.onDestroy = [&](IconHandle) {
     if (nestedRan) return;
     nestedRan = true;
-    EXPECT_TRUE(app.RemoveBusy());
-    app.RemoveFromMaster(c);
+    EXPECT_TRUE(watch.RemoveBusy());
+    watch.RemoveFromMaster(c);
   };
-  app.RemoveFromMaster(a);
+  watch.RemoveFromMaster(a);
   fake.icons.onDestroy = nullptr;
   EXPECT_TRUE(nestedRan);
-  EXPECT_FALSE(app.RemoveBusy());
+  EXPECT_FALSE(watch.RemoveBusy());
   EXPECT_EQ(Slots(), (std::vector<int>{2, 3}));
   EXPECT_NE(SlotIcon(3), nullptr);
 }
@@ -89,8 +89,8 @@ TEST_F(HiddenWindowTableTest, ARemovalInsideARemovalChangesNothing) {
 TEST_F(HiddenWindowTableTest, RestoreAllShowsEveryHiddenWindowStillMinimisedAndReleasesNothing) {
   // b's slot went, but its window was never seen shown again (a command whose window stayed
   // as it was): the ledger still has it, and it is shown with the others.
-  app.ReleaseSlot(2);
-  app.RestoreAll();
+  watch.ReleaseSlot(2);
+  watch.RestoreAll();
   for (WindowHandle w : {a, b, c}) {
     EXPECT_EQ(fake.desktop[w].shows.back(), ShowCommand::kShowNA);
     EXPECT_TRUE(fake.desktop[w].visible);
@@ -136,23 +136,23 @@ TEST_F(HiddenWindowTableTest, EndingWithTheSessionShowsTheWindowsAgainAndRemoves
 }
 
 TEST_F(HiddenWindowTableTest, RefreshForgetsEverySlotAndTheNextTickTakesTheWindowsBackFromSlotOne) {
-  app.mnuSuspend_Click();
+  watch.mnuSuspend_Click();
   const int doEvents = fake.user.doEventsCalls;
   // A tick that comes due while the refresh lets messages run must not slot anything.
-  fake.user.pendingMessages = [&] { app.Timer1_Timer(); };
-  app.RefreshAll();
+  fake.user.pendingMessages = [&] { watch.Timer1_Timer(); };
+  watch.RefreshAll();
   fake.user.pendingMessages = nullptr;
 
   EXPECT_EQ(fake.user.doEventsCalls - doEvents, 3) << "messages run after each icon's removal";
   ExpectEmptyTable();
   for (WindowHandle w : {a, b, c}) EXPECT_TRUE(Hidden(w)) << "still matching: left for the tick";
-  EXPECT_FALSE(app.Suspended());
+  EXPECT_FALSE(watch.Suspended());
   EXPECT_TRUE(fake.timer.enabled);
   EXPECT_EQ(fake.timer.interval, 1);
 
   fake.desktop.zOrder = {c, a, b};
-  app.Timer1_Timer();
-  EXPECT_EQ(app.ActivationEntries(),
+  watch.Timer1_Timer();
+  EXPECT_EQ(watch.ActivationEntries(),
             (std::vector<ActivationEntry>{{1, "C - Editor", c}, {2, "A - Editor", a},
                                           {3, "B - Notes", b}}));
   EXPECT_EQ(SlotIconsShown(), 3);
@@ -162,15 +162,15 @@ TEST_F(HiddenWindowTableTest, RefreshShowsAgainTheWindowsTheNextTickWouldNotTake
   // The registered title of b was removed, and c was restored by its program meanwhile.
   Register({{"editor", "003:" + std::string(kShell32)}});
   fake.desktop[c].minimised = false;
-  app.RefreshAll();
+  watch.RefreshAll();
   EXPECT_TRUE(Hidden(a));
   EXPECT_EQ(fake.desktop[b].shows.back(), ShowCommand::kShow);
   EXPECT_TRUE(fake.desktop[b].visible);
   EXPECT_TRUE(fake.desktop[b].minimised);
   EXPECT_EQ(fake.desktop[c].shows.back(), ShowCommand::kRestore);
   EXPECT_TRUE(fake.desktop[c].visible);
-  app.Timer1_Timer();
-  EXPECT_EQ(app.ActivationEntries(), (std::vector<ActivationEntry>{{1, "A - Editor", a}}));
+  watch.Timer1_Timer();
+  EXPECT_EQ(watch.ActivationEntries(), (std::vector<ActivationEntry>{{1, "A - Editor", a}}));
 }
 
 }  // namespace

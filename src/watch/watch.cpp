@@ -1,24 +1,30 @@
 #include <string>
 #include <utility>
 
-#include "app/hidaway.h"
+#include "watch/watch.h"
+
+#include "dialogs/forms_shared.h"
 
 namespace hidaway {
 
-void Hidaway::SetRegisteredTitles(std::vector<std::string> titles,
-                                  std::vector<std::string> specs) {
-  model_.titles = std::move(titles);
-  IconSpecs = std::move(specs);
+Watch::Watch(const Ports& ports, const std::vector<std::string>& titles,
+             const std::vector<std::string>& iconSpecs, SlotTray& tray, WatchHost& host)
+    : ports_(ports), titles_(titles), IconSpecs(iconSpecs), tray_(tray), host_(host) {}
+
+void Watch::ShowPicture(AppPicture picture) {
+  // Only a change is shown: setting it again costs the shell a round trip for each window of a
+  // tick that hides many.
+  if (host_.Picture() != picture) host_.ShowPicture(picture);
 }
 
-clsTrayIcon* Hidaway::TrayIcons(int n) {
+clsTrayIcon* Watch::TrayIcons(int n) {
   HiddenSlot* slot = table_.At(n);
   return slot ? slot->trayIcon.get() : nullptr;
 }
 
 // --- the hidden-window table -----------------------------------------------------------------
 
-bool Hidaway::HideToSlot(WindowHandle handle, const std::string& title, int titleIndex) {
+bool Watch::HideToSlot(WindowHandle handle, const std::string& title, int titleIndex) {
   // A window that refuses to hide, or has just gone, still gets its slot: the next tick
   // finds it not minimised and releases it.
   if (table_.Contains(handle)) return true;
@@ -26,25 +32,23 @@ bool Hidaway::HideToSlot(WindowHandle handle, const std::string& title, int titl
   ledger_.Add(handle, ports_.desktop.ProcessOf(handle), title);
   ports_.desktop.Show(handle, ShowCommand::kHide);
   const int n = table_.Occupy(handle, title);
-  // Only the first hidden window changes the picture: setting it again costs the shell a round
-  // trip for each window of a tick that hides many.
-  if (picture_ != AppPicture::kGot) ShowPicture(AppPicture::kGot);
+  ShowPicture(AppPicture::kGot);
   return IconInTray(titleIndex, title, n);
 }
 
-void Hidaway::ReleaseSlot(int n) {
+void Watch::ReleaseSlot(int n) {
   if (const HiddenSlot* slot = table_.At(n)) RemoveFromMaster(slot->handle);
 }
 
-void Hidaway::DropSlot(std::unique_ptr<HiddenSlot> slot, bool letEventsRun) {
+void Watch::DropSlot(std::unique_ptr<HiddenSlot> slot, bool letEventsRun) {
   if (!slot) return;
   if (slot->trayIcon) slot->trayIcon->RemoveIcon();
   if (letEventsRun) ports_.user.DoEvents();
-  if (slot->receiver != 0) ports_.window.DestroyReceiver(slot->number);
+  if (slot->receiver != 0) tray_.DestroyReceiver(*slot);
   // The picture goes with the slot, and with it the icon: the shell no longer shows it.
 }
 
-void Hidaway::RemoveFromMaster(WindowHandle handle) {
+void Watch::RemoveFromMaster(WindowHandle handle) {
   // Whoever releases a slot has asked for the window to be shown. Until it is seen shown (or
   // gone) it stays in the ledger, and the next tick shows it if nothing else does.
   if (!ports_.desktop.IsVisible(handle)) {
@@ -62,7 +66,7 @@ void Hidaway::RemoveFromMaster(WindowHandle handle) {
   removeBusy_ = false;
 }
 
-void Hidaway::RefreshAll() {
+void Watch::RefreshAll() {
   // Resuming belongs to the request itself: a Suspend chosen while the refresh lets messages
   // run comes later, and stands.
   suspended_ = false;
@@ -95,7 +99,7 @@ void Hidaway::RefreshAll() {
   }
 }
 
-void Hidaway::ShowIfNotTakenBack(WindowHandle handle) {
+void Watch::ShowIfNotTakenBack(WindowHandle handle) {
   // The tick that follows a refresh takes back every forgotten window that its snapshot lists
   // and that still matches; any other is shown now, as that tick's first pass would have
   // shown it. A window shown by other means meanwhile has left the ledger already.
@@ -109,7 +113,7 @@ void Hidaway::ShowIfNotTakenBack(WindowHandle handle) {
     ledger_.Remove(handle);
     return;
   }
-  matcher_.Prepare(model_.titles);
+  matcher_.Prepare(titles_);
   const std::string title = ports_.desktop.Title(handle, kTitleLimit);
   if (!SnapshotLists(true, title) || matcher_.FirstMatch(title) == TitleMatcher::kNoMatch) {
     ports_.desktop.Show(handle, ShowCommand::kShow);
@@ -117,7 +121,7 @@ void Hidaway::ShowIfNotTakenBack(WindowHandle handle) {
   }
 }
 
-void Hidaway::ShowForgotten() {
+void Watch::ShowForgotten() {
   if (ledger_.Size() == static_cast<std::size_t>(table_.Occupied())) return;
   for (const LedgerEntry& entry : ledger_.Entries())
     if (!table_.Contains(entry.handle)) {
@@ -126,7 +130,7 @@ void Hidaway::ShowForgotten() {
     }
 }
 
-bool Hidaway::ShowIfStillOurs(const LedgerEntry& entry) {
+bool Watch::ShowIfStillOurs(const LedgerEntry& entry) {
   // The handle may name a window of another program by now: that one is never touched.
   const std::uint32_t process = ports_.desktop.ProcessOf(entry.handle);
   if (process == 0 || process != entry.process) return false;
@@ -135,7 +139,7 @@ bool Hidaway::ShowIfStillOurs(const LedgerEntry& entry) {
   return ports_.desktop.Show(entry.handle, ShowCommand::kShowNA);
 }
 
-void Hidaway::RestoreAll() {
+void Watch::RestoreAll() {
   // Slotted windows first, in the order the Activation menu lists them.
   for (const ActivationEntry& slotted : table_.Entries())
     if (const LedgerEntry* entry = ledger_.Find(slotted.handle)) ShowIfStillOurs(*entry);
@@ -144,28 +148,74 @@ void Hidaway::RestoreAll() {
   ledger_.Clear();
 }
 
-void Hidaway::RecoverHiddenWindows() {
+void Watch::RecoverHiddenWindows() {
   for (const LedgerEntry& entry : ledger_.ReadStored()) ShowIfStillOurs(entry);
   ledger_.Clear();
 }
 
-void Hidaway::RemoveAllSlotIcons() {
+void Watch::RemoveAllSlotIcons() {
   for (int n = 1; n <= table_.SlotCount(); ++n)
     if (clsTrayIcon* icon = TrayIcons(n)) icon->RemoveIcon();
 }
 
-void Hidaway::ShowAllSlotIconsAgain() {
+void Watch::ShowAllSlotIconsAgain() {
   for (int n = 1; n <= table_.SlotCount(); ++n)
     if (clsTrayIcon* icon = TrayIcons(n)) icon->ShowIconAgain();
 }
 
+bool Watch::IconInTray(int IconValue, const std::string& Title, int MenuID) {
+  HiddenSlot* slot = table_.At(MenuID);
+  if (!slot) return true;
+  const std::string spec =
+      IconValue >= 0 && static_cast<std::size_t>(IconValue) < IconSpecs.size()
+          ? IconSpecs[static_cast<std::size_t>(IconValue)]
+          : std::string();
+  return tray_.IconInTray(*slot, spec, Title);
+}
+
+bool Watch::ControlExists(const SlotControl& control) const {
+  const HiddenSlot* slot = table_.At(control.slot);
+  if (slot == nullptr || slot->handle != control.window) return false;
+  return control.kind == SlotControl::Kind::kEntry || slot->receiver != 0;
+}
+
+void Watch::Unload(const SlotControl& control) {
+  if (!ControlExists(control)) return;
+  if (control.kind == SlotControl::Kind::kReceiver) {
+    tray_.DestroyReceiver(*table_.At(control.slot));
+  } else {
+    DropSlot(table_.Take(control.slot), false);
+  }
+}
+
+void Watch::ResetNumberingIfEmpty() {
+  if (table_.Empty()) table_.ResetNumbering();
+}
+
+void Watch::GiveBackAllNoThrow() noexcept {
+  // Each window on its own, so that one that cannot be shown keeps no other hidden; the stored
+  // ledger stays for the next start when any of them failed.
+  bool allShown = true;
+  try {
+    for (const LedgerEntry& entry : ledger_.Entries()) {
+      try {
+        ShowIfStillOurs(entry);
+      } catch (...) {
+        allShown = false;
+      }
+    }
+    if (allShown) ledger_.Clear();
+  } catch (...) {
+  }
+}
+
 // --- the watch tick --------------------------------------------------------------------------
 
-void Hidaway::LeaveAlone(WindowHandle handle) {
+void Watch::LeaveAlone(WindowHandle handle) {
   if (handle != 0) inFlight_[handle] = ports_.clock.Milliseconds() + kInFlightMs;
 }
 
-void Hidaway::LandInFlight() {
+void Watch::LandInFlight() {
   if (inFlight_.empty()) return;
   const std::int64_t now = ports_.clock.Milliseconds();
   for (auto it = inFlight_.begin(); it != inFlight_.end();) {
@@ -178,7 +228,7 @@ void Hidaway::LandInFlight() {
   }
 }
 
-void Hidaway::Timer1_Timer() {
+void Watch::Timer1_Timer() {
   // A refresh lets pending messages run while it forgets the slots, and asks for a tick of its
   // own when it is done; a tick that lets messages run (its failure box) must not be entered
   // again from inside.
@@ -189,8 +239,8 @@ void Hidaway::Timer1_Timer() {
     ~Busy() { flag = false; }
   } busy{tickBusy_};
   ports_.timer.SetEnabled(false);
-  ports_.timer.SetInterval(ResponseTime());
-  matcher_.Prepare(model_.titles);
+  ports_.timer.SetInterval(host_.ResponseTime());
+  matcher_.Prepare(titles_);
   LandInFlight();
 
   // First pass: the windows hidden so far.
@@ -245,7 +295,7 @@ void Hidaway::Timer1_Timer() {
   if (!suspended_) ports_.timer.SetEnabled(true);
 }
 
-void Hidaway::WatchFailed(int number) {
+void Watch::WatchFailed(int number) {
   const std::string text = std::to_string(number) + " : " + ports_.clock.ShortDate() + " : " +
                            ports_.clock.ShortTime();
   ports_.user.MessageBox(text, texts::kAppTitle, kMbOk | kMbIconStop);
@@ -256,7 +306,7 @@ void Hidaway::WatchFailed(int number) {
   ports_.timer.SetEnabled(false);
 }
 
-void Hidaway::mnuSuspend_Click() {
+void Watch::mnuSuspend_Click() {
   if (suspended_) {
     suspended_ = false;
     ports_.timer.SetInterval(1);

@@ -1,0 +1,33 @@
+#include "tray/slot_icons.h"
+
+#include <memory>
+
+#include "dialogs/icon_spec.h"
+
+namespace hidaway {
+
+bool SlotIcons::IconInTray(HiddenSlot& slot, const std::string& spec, const std::string& Title) {
+  // The slot keeps its own picture, so the icon handle stays valid for as long as the tray
+  // icon exists: the shell may need it again when it restarts.
+  slot.picture = LoadIconOfSpec(icons_, spec);
+  slot.trayIcon = std::make_unique<clsTrayIcon>(shell_, screen_);
+  slot.receiver = window_.CreateReceiver(slot.number);
+  if (slot.receiver == 0) return false;
+
+  clsTrayIcon& icon = *slot.trayIcon;
+  icon.ObjectToReceiveEvent(slot.receiver);
+  icon.IconToShow(slot.picture.Handle());
+  icon.TrayToolTip(Title + '\0');
+  slot.lastTitle = Title;
+  // No specification, or one that names no icon: the window is hidden without a tray icon
+  // (ShowIcon adds nothing without an icon).
+  if (!spec.empty()) icon.ShowIcon();
+  return true;
+}
+
+void SlotIcons::DestroyReceiver(HiddenSlot& slot) {
+  window_.DestroyReceiver(slot.number);
+  slot.receiver = 0;
+}
+
+}  // namespace hidaway

@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+
+#include "platform/forms.h"
+#include "platform/icon_files.h"
+#include "platform/notification_area.h"
+#include "platform/screen.h"
+#include "watch/watch.h"
+
+namespace hidaway {
+
+// The tray icon and the receiver window of each hidden window's slot.
+class SlotIcons : public SlotTray {
+ public:
+  SlotIcons(NotificationArea& shell, const Screen& screen, MainWindow& window, IconFiles& icons)
+      : shell_(shell), screen_(screen), window_(window), icons_(icons) {}
+
+  bool IconInTray(HiddenSlot& slot, const std::string& spec, const std::string& Title) override;
+  void DestroyReceiver(HiddenSlot& slot) override;
+
+ private:
+  NotificationArea& shell_;
+  const Screen& screen_;
+  MainWindow& window_;
+  IconFiles& icons_;
+};
+
+}  // namespace hidaway

@@ -1,0 +1,176 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/desktop.h"
+#include "platform/forms.h"
+#include "platform/registry.h"
+#include "platform/timer.h"
+#include "platform/user.h"
+#include "tray/tray_icon.h"
+#include "watch/hidden_ledger.h"
+#include "watch/hidden_window_table.h"
+#include "watch/title_matcher.h"
+#include "watch/window_snapshot.h"
+
+namespace hidaway {
+
+// What the watch asks of the program around it.
+class WatchHost {
+ public:
+  virtual ~WatchHost() = default;
+  // The program's own picture, Got while windows are hidden and NotGot when none is.
+  virtual AppPicture Picture() const = 0;
+  virtual void ShowPicture(AppPicture picture) = 0;
+  // The response time in milliseconds: the tick's interval.
+  virtual int ResponseTime() const = 0;
+};
+
+// What a hidden window's slot shows in the notification area; the tray makes it.
+class SlotTray {
+ public:
+  virtual ~SlotTray() = default;
+  // Gives the slot its receiver PicHook1(n) and its tray icon, showing the icon of `spec` with
+  // `Title` as tooltip. False when the receiver could not be made.
+  virtual bool IconInTray(HiddenSlot& slot, const std::string& spec, const std::string& Title) = 0;
+  // Takes away the slot's receiver.
+  virtual void DestroyReceiver(HiddenSlot& slot) = 0;
+};
+
+// One element of the per-slot control arrays, the receiver window PicHook1(n) or the
+// Activation entry Lineer(n), as it was made for one hidden window.
+struct SlotControl {
+  enum class Kind { kReceiver, kEntry };
+  Kind kind;
+  int slot;
+  WindowHandle window;
+
+  static SlotControl PicHook1(int n, WindowHandle w) { return {Kind::kReceiver, n, w}; }
+  static SlotControl Lineer(int n, WindowHandle w) { return {Kind::kEntry, n, w}; }
+};
+
+// The watch: which windows are hidden, the ledger that gets every one of them back, and the tick
+// that hides minimised windows whose titles match and releases those that no longer should be
+// hidden.
+class Watch {
+ public:
+  struct Ports {
+    Desktop& desktop;
+    Registry& registry;  // the ledger
+    User& user;
+    Timer& timer;  // Timer1
+    Clock& clock;
+  };
+  // `titles` and `iconSpecs`: the registered titles and their icon specifications, entry for
+  // entry, as the settings hold them now.
+  Watch(const Ports& ports, const std::vector<std::string>& titles,
+        const std::vector<std::string>& iconSpecs, SlotTray& tray, WatchHost& host);
+
+  // One tick of the watch timer Timer1.
+  void Timer1_Timer();
+  // Activation "&Suspend": toggles the suspended state (the entry's check mark).
+  void mnuSuspend_Click();
+  bool Suspended() const { return suspended_; }
+  // File "&Refresh" and Activation "&Refresh": forgets every slot and ticks at once. Windows
+  // that still match stay hidden for that tick to take again.
+  void RefreshAll();
+
+  // Hides the window into the next slot, with its Activation entry and its tray icon (the
+  // icon of the registered title at `titleIndex`). False when the slot's receiver window
+  // could not be made; the window is hidden and slotted all the same.
+  bool HideToSlot(WindowHandle handle, const std::string& title, int titleIndex);
+  // Forgets occupied slot n; the caller has shown the window again as it chose.
+  void ReleaseSlot(int n);
+  // Releases the slot of this window (its key, tray icon, receiver and Activation entry) and
+  // resets the table when no slot is left occupied. Does nothing while already running.
+  void RemoveFromMaster(WindowHandle handle);
+  // Shows every window in the ledger again, still minimised, and empties the ledger; slots are
+  // not released.
+  void RestoreAll();
+  // Start-up: shows again every window that an earlier run hid and never gave back, if it still
+  // belongs to the process that owned it then and is still hidden; then empties the ledger.
+  void RecoverHiddenWindows();
+  // The last resort: shows every window of the ledger, each on its own so that one that fails
+  // keeps no other hidden, and empties the ledger when all were shown. Never throws.
+  void GiveBackAllNoThrow() noexcept;
+  // Removes the tray icons of every hidden window (the program is ending).
+  void RemoveAllSlotIcons();
+  // Adds the tray icons of the hidden windows again after the shell restarted.
+  void ShowAllSlotIconsAgain();
+  // The program is ending: no tick or refresh runs any more.
+  void SetEnding() { ending_ = true; }
+  bool Ending() const { return ending_; }
+  // An Undo while windows are hidden keeps their slots and numbering.
+  void ResetNumberingIfEmpty();
+
+  // Set while a tray command lets pending messages run: a tick then stops its first pass at
+  // the first window that is no longer minimised, leaving it to the command.
+  void SetWatchBusy(bool busy) { watchBusy_ = busy; }
+  bool WatchBusy() const { return watchBusy_; }
+  bool RemoveBusy() const { return removeBusy_; }
+  // A tray command has asked for the window to come back (restored, maximised or closed): the
+  // watch leaves it alone until it is seen no longer minimised, or gone, or kInFlightMs have
+  // passed for a program that never answers. Its requests are in flight meanwhile: the window
+  // is still minimised for a moment after its slot is released.
+  static constexpr int kInFlightMs = 10000;
+  void LeaveAlone(WindowHandle handle);
+  bool InFlight(WindowHandle handle) const { return inFlight_.count(handle) != 0; }
+
+  // What the Activation popup shows below its fixed entries: the separator Lineer(0), and
+  // one entry Lineer(n) per hidden window in slot order.
+  bool ActivationSeparatorVisible() const { return !table_.Empty(); }
+  std::vector<ActivationEntry> ActivationEntries() const { return table_.Entries(); }
+  const HiddenWindowTable& HiddenWindows() const { return table_; }
+  // Every window hidden and not shown again since, slotted or not.
+  const HiddenLedger& Ledger() const { return ledger_; }
+  // Slot n's tray icon; null when slot n holds no window.
+  clsTrayIcon* TrayIcons(int n);
+  // Whether that element is still there for its window: its slot still holds that window and
+  // the element has not been unloaded.
+  bool ControlExists(const SlotControl& control) const;
+  // Unloads the element. Unloading the Activation entry releases the slot with it (its icon
+  // and receiver too), without resetting an emptied table: RemoveFromMaster does that.
+  void Unload(const SlotControl& control);
+
+ private:
+  // Failures of the watch tick's second pass, shown as the number in its message.
+  enum WatchFailure : int { kNoReceiver = 1 };
+  void WatchFailed(int number);
+  bool IconInTray(int IconValue, const std::string& Title, int MenuID);
+  // Shows a forgotten hidden window again when the next tick would not take it back.
+  void ShowIfNotTakenBack(WindowHandle handle);
+  // Shows again, as the first pass would, every window of the ledger that holds no slot: after
+  // a whole tick, or while the watch is suspended, nothing else would ever take it back.
+  void ShowForgotten();
+  // Shows a window of the ledger, still minimised and not activated, unless it is shown already
+  // or its handle now belongs to another process. True when it was shown.
+  bool ShowIfStillOurs(const LedgerEntry& entry);
+  void DropSlot(std::unique_ptr<HiddenSlot> slot, bool letEventsRun);
+  // Forgets the windows of inFlight_ that have come back, gone, or waited long enough.
+  void LandInFlight();
+  void ShowPicture(AppPicture picture);
+
+  Ports ports_;
+  const std::vector<std::string>& titles_;
+  const std::vector<std::string>& IconSpecs;
+  SlotTray& tray_;
+  WatchHost& host_;
+
+  HiddenWindowTable table_;
+  HiddenLedger ledger_{ports_.registry};
+  TitleMatcher matcher_;
+  WindowSnapshot snapshot_;
+  std::unordered_map<WindowHandle, std::int64_t> inFlight_;  // window -> latest moment to wait
+  bool suspended_ = false;  // mnuSuspend's check mark
+  bool watchBusy_ = false;
+  bool removeBusy_ = false;
+  bool refreshBusy_ = false;
+  bool refreshAgain_ = false;  // a refresh was asked for while one ran
+  bool tickBusy_ = false;
+  bool ending_ = false;
+};
+
+}  // namespace hidaway
