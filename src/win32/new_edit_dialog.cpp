@@ -10,9 +10,6 @@ namespace hidaway::win32 {
 
 namespace {
 
-struct Place {
-  int left, top, width, height;
-};
 // The client area, in twips; controls inside a frame are placed relative to it.
 constexpr int kWidth = 4635, kHeight = 2385;
 constexpr Place kTitleFrame{75, 105, 4485, 690};
@@ -24,9 +21,6 @@ constexpr Place kIcon{kIconFrame.left + 765, kIconFrame.top + 495, 2760, 320};
 constexpr Place kBrowse{kIconFrame.left + 3570, kIconFrame.top + 495, 810, 320};
 constexpr Place kOk{75, 1950, 1120, 345};
 constexpr Place kCancel{3450, 1950, 1120, 350};
-
-constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 
 std::string TextOf(HWND control) {
   const int length = GetWindowTextLengthA(control);
@@ -43,52 +37,18 @@ void SetTextIfChanged(HWND control, const std::string& text) {
 }  // namespace
 
 NewEditDialogView::NewEditDialogView(HINSTANCE instance, const Screen& screen)
-    : instance_(instance), screen_(screen) {
-  WNDCLASSEXA cls{};
-  cls.cbSize = sizeof cls;
-  cls.lpfnWndProc = WindowProc;
-  cls.hInstance = instance;
-  cls.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  cls.lpszClassName = kNewEditClass;
-  RegisterClassExA(&cls);  // fails harmlessly when a second view registers it again
-  icon_ = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_NOTGOT), IMAGE_ICON, 0, 0,
-                                        LR_DEFAULTSIZE | LR_SHARED));
-}
+    : DialogWindow(instance, screen, kNewEditClass) {}
 
 NewEditDialogView::~NewEditDialogView() { Destroy(); }
-
-HWND NewEditDialogView::AddControl(const char* cls, const char* text, DWORD style, int id,
-                                   int left, int top, int width, int height) {
-  HWND control = CreateWindowExA(cls[0] == 'E' ? WS_EX_CLIENTEDGE : 0, cls, text,
-                                 WS_CHILD | WS_VISIBLE | style, Px(left), Py(top), Px(width),
-                                 Py(height), window_,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_,
-                                 nullptr);
-  if (control)
-    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
-                 FALSE);
-  return control;
-}
 
 void NewEditDialogView::Create(const NewEditModel& model, NewEditEvents& events) {
   Destroy();
   events_ = &events;
-  // The sizes are the client area's; the frame and caption come on top.
-  RECT outer{0, 0, Px(kWidth), Py(kHeight)};
-  AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
-  window_ = CreateWindowExA(kExStyle, kNewEditClass, model.caption.c_str(), kStyle, 0, 0,
-                            outer.right - outer.left, outer.bottom - outer.top, modal_.Owner(), nullptr,
-                            instance_, this);
-  if (window_ == nullptr) return;
-  if (icon_) {
-    SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
-    SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
-  }
+  if (!CreateTwips(model.caption.c_str(), kWidth, kHeight)) return;
   // Tab order follows creation order; each frame and label comes right before the box its
   // access key leads to.
   auto at = [&](const char* cls, const char* text, DWORD style, int id, const Place& p) {
-    return AddControl(cls, text, style, id, p.left, p.top, p.width, p.height);
+    return Add(cls, text, style, id, p, cls[0] == 'E' ? WS_EX_CLIENTEDGE : 0);
   };
   at("BUTTON", "&Title", BS_GROUPBOX, kIdNeTitleFrame, kTitleFrame);
   at("EDIT", "", ES_AUTOHSCROLL | WS_TABSTOP, kIdNeTitle, kTitle);
@@ -99,7 +59,6 @@ void NewEditDialogView::Create(const NewEditModel& model, NewEditEvents& events)
   at("BUTTON", "&Browse...", BS_PUSHBUTTON | WS_TABSTOP, kIdNeBrowse, kBrowse);
   at("BUTTON", "&Ok", BS_DEFPUSHBUTTON | WS_TABSTOP, kIdNeOk, kOk);
   at("BUTTON", "Cance&l", BS_PUSHBUTTON | WS_TABSTOP, kIdNeCancel, kCancel);
-  focus_.Forget();
   Render(model);
 }
 
@@ -118,7 +77,7 @@ void NewEditDialogView::Render(const NewEditModel& model) {
 }
 
 void NewEditDialogView::ShowModal() {
-  modal_.Dialogs().Run(window_, [this](MSG& msg) {
+  RunModal([this](MSG& msg) {
     if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) {
       Enter();
       return true;
@@ -143,20 +102,11 @@ void NewEditDialogView::Enter() {
   }
 }
 
-void NewEditDialogView::Hide() {
-  // Released before the dialog goes, so that activation returns to the window below.
-  modal_.Dialogs().Release(window_);
-  if (window_) ShowWindow(window_, SW_HIDE);
-}
+void NewEditDialogView::Hide() { HideDialog(); }
 
 void NewEditDialogView::Destroy() {
-  if (window_ == nullptr) return;
-  modal_.Dialogs().Release(window_);
-  HWND window = window_;
-  window_ = nullptr;
   preview_ = nullptr;
-  SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-  DestroyWindow(window);
+  DestroyDialog();
 }
 
 void NewEditDialogView::FocusTitle() {
@@ -165,20 +115,6 @@ void NewEditDialogView::FocusTitle() {
 
 void NewEditDialogView::FocusIcon() {
   if (window_) focus_.Focus(window_, GetDlgItem(window_, kIdNeIcon));
-}
-
-int NewEditDialogView::WidthTwips() const { return twips_.Width(window_); }
-
-int NewEditDialogView::HeightTwips() const { return twips_.Height(window_); }
-
-void NewEditDialogView::MoveTwips(int left, int top) { twips_.Move(window_, left, top); }
-
-LRESULT CALLBACK NewEditDialogView::WindowProc(HWND window, UINT message, WPARAM wParam,
-                                               LPARAM lParam) {
-  auto* view = ViewOfWindow<NewEditDialogView>(window, message, lParam);
-  if (view == nullptr || view->window_ != window || view->events_ == nullptr)
-    return DefWindowProcA(window, message, wParam, lParam);
-  return view->Handle(message, wParam, lParam);
 }
 
 void NewEditDialogView::Command(int id, int code) {
@@ -224,15 +160,6 @@ LRESULT NewEditDialogView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return FALSE;
     }
-    case WM_NEXTDLGCTL:
-      NextDialogControl(window_, wParam, lParam);
-      return 0;
-    case WM_ACTIVATE:
-      focus_.Activated(window_, wParam);
-      return 0;
-    case WM_SETFOCUS:
-      focus_.WindowFocused(window_);
-      return 0;
     case WM_CLOSE:
       events_->Form_QueryUnload();
       return 0;

@@ -3,9 +3,7 @@
 
 #include "platform/options_view.h"
 #include "platform/screen.h"
-#include "win32/dialog_keys.h"
-#include "win32/modal_dialogs.h"
-#include "win32/twips.h"
+#include "win32/dialog_window.h"
 
 namespace hidaway::win32 {
 
@@ -22,20 +20,16 @@ enum OptionsControlId : int {
 inline constexpr const char* kOptionsClass = "HidawayOptions";
 
 // The Options dialog's window: draws the presenter's state and reports the user's actions.
-class OptionsDialogView : public OptionsView {
+class OptionsDialogView : public OptionsView, public DialogWindow {
  public:
   OptionsDialogView(HINSTANCE instance, const Screen& screen);
   ~OptionsDialogView() override;
   OptionsDialogView(const OptionsDialogView&) = delete;
   OptionsDialogView& operator=(const OptionsDialogView&) = delete;
 
-  // The main window: the dialog stays above it, off the task bar, and disables it while shown.
-  void SetOwner(ModalDialogs& dialogs) { modal_.Set(dialogs); }
-  HWND Handle() const { return window_; }
-
-  int WidthTwips() const override;
-  int HeightTwips() const override;
-  void MoveTwips(int left, int top) override;
+  int WidthTwips() const override { return FormWidthTwips(); }
+  int HeightTwips() const override { return FormHeightTwips(); }
+  void MoveTwips(int left, int top) override { FormMoveTwips(left, top); }
   void Create(const OptionsModel& model, OptionsEvents& events) override;
   void Render(const OptionsModel& model) override;
   void ShowModal() override;
@@ -44,22 +38,11 @@ class OptionsDialogView : public OptionsView {
   void FocusTimeScroll() override;
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
+  bool Ready() const override { return events_ != nullptr; }
   void Scrolled(int code, int thumb);
-  int Px(int twips) const { return twips_.Px(twips); }
-  int Py(int twips) const { return twips_.Py(twips); }
-  HWND AddControl(const char* cls, const char* text, DWORD style, int id, int left, int top,
-                  int width, int height);
 
-  HINSTANCE instance_;
-  const Screen& screen_;
-  Twips twips_{screen_};
-  ModalLink modal_;
-  HWND window_ = nullptr;
-  HICON icon_ = nullptr;
   OptionsEvents* events_ = nullptr;
-  FocusMemory focus_;
 };
 
 }  // namespace hidaway::win32

@@ -1,0 +1,93 @@
+#include "win32/dialog_window.h"
+
+#include "win32/exception_boundary.h"
+#include "win32/resource.h"
+
+namespace hidaway::win32 {
+
+DialogWindow::DialogWindow(HINSTANCE instance, const Screen& screen, const char* className)
+    : instance_(instance), screen_(screen), className_(className) {
+  WNDCLASSEXA cls{};
+  cls.cbSize = sizeof cls;
+  cls.lpfnWndProc = WindowProc;
+  cls.hInstance = instance;
+  cls.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  cls.lpszClassName = className;
+  RegisterClassExA(&cls);  // fails harmlessly when a second view registers it again
+  icon_ = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_NOTGOT), IMAGE_ICON, 0, 0,
+                                        LR_DEFAULTSIZE | LR_SHARED));
+  font_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+bool DialogWindow::CreateTwips(const char* caption, int width, int height) {
+  focus_.Forget();
+  // The sizes are the client area's; the frame and caption come on top.
+  RECT outer{0, 0, Px(width), Py(height)};
+  AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
+  window_ = CreateWindowExA(kExStyle, className_, caption, kStyle, 0, 0, outer.right - outer.left,
+                            outer.bottom - outer.top, modal_.Owner(), nullptr, instance_, this);
+  if (window_ == nullptr) return false;
+  if (icon_) {
+    SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
+    SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
+  }
+  return true;
+}
+
+HWND DialogWindow::Add(const char* cls, const char* text, DWORD style, int id, const Place& place,
+                       DWORD exStyle) {
+  HWND control = CreateWindowExA(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, Px(place.left),
+                                 Py(place.top), Px(place.width), Py(place.height), window_,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_,
+                                 nullptr);
+  if (control) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  return control;
+}
+
+void DialogWindow::RunModal(const std::function<bool(MSG&)>& preview) {
+  if (window_ != nullptr) modal_.Dialogs().Run(window_, preview);
+}
+
+void DialogWindow::HideDialog() {
+  modal_.Dialogs().Release(window_);
+  if (window_) ShowWindow(window_, SW_HIDE);
+}
+
+void DialogWindow::DestroyDialog() {
+  if (window_ == nullptr) return;
+  modal_.Dialogs().Release(window_);
+  HWND window = window_;
+  window_ = nullptr;
+  SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+  DestroyWindow(window);
+}
+
+bool DialogWindow::HandleCommon(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_NEXTDLGCTL:
+      NextDialogControl(window_, wParam, lParam);
+      return true;
+    case WM_ACTIVATE:
+      focus_.Activated(window_, wParam);
+      return true;
+    case WM_SETFOCUS:
+      focus_.WindowFocused(window_);
+      return true;
+    default:
+      return false;
+  }
+}
+
+LRESULT CALLBACK DialogWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* view = ViewOfWindow<DialogWindow>(window, message, lParam);
+  if (view == nullptr || view->window_ != window || !view->Ready())
+    return DefWindowProcA(window, message, wParam, lParam);
+  // An error that escapes a handler ends at the program's boundary, as in every window of ours.
+  return Guarded([&] {
+    if (view->HandleCommon(message, wParam, lParam)) return LRESULT{0};
+    return view->Handle(message, wParam, lParam);
+  });
+}
+
+}  // namespace hidaway::win32
