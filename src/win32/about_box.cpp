@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialogs/about_box.h"
+#include "win32/font_faces.h"
 #include "win32/resource.h"
 
 namespace hidaway::win32 {
@@ -144,33 +145,6 @@ LRESULT CALLBACK GlyphsProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       break;
   }
   return DefWindowProcW(window, message, wParam, lParam);
-}
-
-// Whether the font really is the face asked for, not a stand-in the system picked.
-bool HasFace(HFONT font, const wchar_t* face) {
-  wchar_t actual[LF_FACESIZE] = {};
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, font);
-  GetTextFaceW(dc, LF_FACESIZE, actual);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
-  return lstrcmpiW(actual, face) == 0;
-}
-
-// Whether the font has a glyph for every character of the text.
-bool HasGlyphs(HFONT font, const std::wstring& text) {
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, font);
-  std::wstring indices(text.size(), L'\0');
-  const DWORD done = GetGlyphIndicesW(dc, text.c_str(), static_cast<int>(text.size()),
-                                      reinterpret_cast<WORD*>(indices.data()),
-                                      GGI_MARK_NONEXISTING_GLYPHS);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
-  if (done == GDI_ERROR) return false;
-  for (wchar_t index : indices)
-    if (static_cast<WORD>(index) == 0xFFFF) return false;
-  return true;
 }
 
 HFONT MakeFont(const wchar_t* face, double points, int dpi, bool bold, bool italic,
