@@ -124,9 +124,15 @@ setup() {
   # a bare X server has anyway.
   "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >>"$state/wineboot.log" 2>&1
   timeout 120 "$WINESERVER" -w || true
+  # Windows' fonts, before any program of ours starts: the windows, the scenarios and the pictures
+  # are then drawn and measured in the faces a Windows user has.
+  if ! "$(dirname "${BASH_SOURCE[0]}")/wine-fonts.sh" "$WINEPREFIX" "$WINE" >>"$state/wineboot.log" 2>&1; then
+    log "the prefix did not get Windows' fonts; see $state/wineboot.log"
+    return 1
+  fi
   # A server that stays between the test programs: each program then finds it running.
   "$WINESERVER" -p </dev/null >>"$state/wineserver.log" 2>&1
-  log "prefix $WINEPREFIX booted"
+  log "prefix $WINEPREFIX booted, with Windows' fonts"
 }
 
 cleanup() {

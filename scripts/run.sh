@@ -28,10 +28,18 @@ echo "run: $why, under $wine"
 export WINEPREFIX="${WINEPREFIX:-$HOME/.wine-hidaway}"
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="mscoree,mshtml="
+# The prefix boots on the display Hidaway will use, and gets Windows' fonts (Tahoma, Marlett,
+# Wingdings, ...) before Hidaway starts; without them its windows are drawn in a wider stand-in
+# face, with letters where the close box's cross and the arrowheads belong.
+boot_prefix() {
+  "$wine" wineboot -i </dev/null >/dev/null 2>&1
+  cmake/wine-fonts.sh "$WINEPREFIX" "$wine"
+}
 
 if [[ -n ${DISPLAY:-} ]] && xdpyinfo >/dev/null 2>&1; then
   echo "run: on your display $DISPLAY; Hidaway's icon is in your notification area (or in a"
   echo "     small \"Wine System Tray\" window when your desktop has none). Quit it from its icon."
+  boot_prefix
   exec "$wine" "$exe"
 fi
 
@@ -44,6 +52,7 @@ for _ in $(seq 100); do [[ -s $state/display ]] && break; sleep 0.1; done
 display=":$(tr -dc 0-9 <"$state/display")"
 for _ in $(seq 100); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
 export DISPLAY=$display
+boot_prefix
 
 vnc_hint="install x11vnc (apt-get install x11vnc), run   x11vnc -display $display -localhost"
 command -v x11vnc >/dev/null && vnc_hint="run   x11vnc -display $display -localhost"

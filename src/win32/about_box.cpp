@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialogs/about_box.h"
+#include "win32/font_faces.h"
 #include "win32/resource.h"
 
 namespace hidaway::win32 {
@@ -16,7 +17,9 @@ namespace {
 struct Place {
   int left, top, width, height;
 };
-constexpr int kWidth = 5175, kHeight = 1590;  // the client area when the box opens
+// The client area when the box opens; wider than first drawn by what the games' right frame
+// needs to show "Last One to See : Level 11" whole in the dialog font at every resolution.
+constexpr int kWidth = 5310, kHeight = 1590;
 constexpr Place kPicture{105, 150, 495, 525};
 constexpr Place kLabel1{750, 120, 4245, 240};
 constexpr Place kLabel3{750, 465, 3240, 240};
@@ -31,7 +34,7 @@ constexpr Place kBlack{90, 240, 1785, 270};
 constexpr Place kRed{105, 255, 1785, 270};
 constexpr Place kOutcome{60, 555, 2505, 330};
 constexpr Place kLabel10{90, 645, 2430, 225};
-constexpr Place kSeeFrame{2910, 2070, 2145, 1440};
+constexpr Place kSeeFrame{2910, 2070, 2280, 1440};
 constexpr int kZImageLeft[4] = {150, 660, 1110, 1590};
 constexpr Place kZImage{0, 300, 435, 350};
 constexpr Place kOutcome2{75, 645, 1980, 330};
@@ -101,6 +104,9 @@ LRESULT CALLBACK GlyphsProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       delete GlyphsOf(window);
       SetWindowLongPtrW(window, GWLP_USERDATA, 0);
       break;
+    case WM_GETFONT:  // as any control answers: the font its text is drawn in
+      if (const Glyphs* g = GlyphsOf(window)) return reinterpret_cast<LRESULT>(g->font);
+      return 0;
     case WM_SETTEXT: {
       const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
       InvalidateRect(window, nullptr, TRUE);
@@ -139,33 +145,6 @@ LRESULT CALLBACK GlyphsProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       break;
   }
   return DefWindowProcW(window, message, wParam, lParam);
-}
-
-// Whether the font really is the face asked for, not a stand-in the system picked.
-bool HasFace(HFONT font, const wchar_t* face) {
-  wchar_t actual[LF_FACESIZE] = {};
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, font);
-  GetTextFaceW(dc, LF_FACESIZE, actual);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
-  return lstrcmpiW(actual, face) == 0;
-}
-
-// Whether the font has a glyph for every character of the text.
-bool HasGlyphs(HFONT font, const std::wstring& text) {
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, font);
-  std::wstring indices(text.size(), L'\0');
-  const DWORD done = GetGlyphIndicesW(dc, text.c_str(), static_cast<int>(text.size()),
-                                      reinterpret_cast<WORD*>(indices.data()),
-                                      GGI_MARK_NONEXISTING_GLYPHS);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
-  if (done == GDI_ERROR) return false;
-  for (wchar_t index : indices)
-    if (static_cast<WORD>(index) == 0xFFFF) return false;
-  return true;
 }
 
 HFONT MakeFont(const wchar_t* face, double points, int dpi, bool bold, bool italic,
@@ -292,11 +271,16 @@ void AboutBoxView::MakeFonts() {
   barFont_ = Fitted(barFont_, {{circles, Px(kBlack.width) - 2}});
   smallFont_ = Fitted(smallFont_, {{Wide(texts::kSkillChanceHint), Px(kLabel10.width)},
                                    {Wide(texts::kLastOneToSeeHint), Px(kLabel9.width)}});
-  outcomeFont_ = Fitted(outcomeFont_, {{Wide(texts::kGameOver), Px(kOutcome2.width) - 4}});
+  // A few pixels to spare for the outcome, whose face is a stand-in wherever Times New Roman is
+  // missing.
+  outcomeFont_ = Fitted(outcomeFont_,
+                        {{Wide(texts::kGameOver), Px(kOutcome2.width) - MulDiv(4, dpi, 96)}});
   // The frames' captions, up to the highest levels, inside the frames' lines.
   frameFont_ = Fitted(MakeFont(gui.lfFaceName, 8.25, dpi, false, false),
-                      {{Wide(texts::kSkillChanceLevel) + L"12", Px(kSkillChance.width) - 16},
-                       {Wide(texts::kLastOneToSeeLevel) + L"10", Px(kSeeFrame.width) - 16}});
+                      {{Wide(texts::kSkillChanceLevel + std::to_string(frmAbout::kSkillWinLevel)),
+                        Px(kSkillChance.width) - 16},
+                       {Wide(texts::kLastOneToSeeLevel + std::to_string(frmAbout::kSeeWinLevel)),
+                        Px(kSeeFrame.width) - 16}});
 }
 
 void AboutBoxView::FreeFonts() {

@@ -17,19 +17,24 @@ namespace {
 struct Place {
   int left, top, width, height;
 };
-// Twips; the frame's children are placed from the frame's corner.
-constexpr int kWidth = 5325, kHeight = 2940;
-constexpr Place kLabel1{120, 165, 735, 210};
-constexpr Place kDrive1{885, 105, 2655, 315};
+// Twips. The two captions and the frame are wider than first drawn, so that "Look In : ",
+// "File name : " and a frame caption with three-digit numbers ("Icon: 184:184") are drawn whole
+// in the dialog font at every resolution: the boxes beside the captions start that much later
+// and keep their right ends; the frame reaches a little further left and right, the dialog is
+// as much wider as its right end needs, and the frame's picture and scroll bar stay where they
+// were, in its middle.
+constexpr int kWidth = 5460, kHeight = 2940;
+constexpr Place kLabel1{120, 165, 780, 210};
+constexpr Place kDrive1{930, 105, 2610, 315};
 constexpr Place kParent{3645, 105, 330, 315};
 constexpr Place kDir1{120, 525, 1815, 1830};
 constexpr Place kFile1{2085, 540, 1875, 1815};
-constexpr Place kFrame{4095, 465, 1080, 1215};
-constexpr Place kPicture{kFrame.left + 270, kFrame.top + 255, 540, 540};
-constexpr Place kScroll{kFrame.left + 135, kFrame.top + 855, 810, 255};
+constexpr Place kFrame{3990, 465, 1320, 1215};
+constexpr Place kPicture{4365, kFrame.top + 255, 540, 540};
+constexpr Place kScroll{4230, kFrame.top + 855, 810, 255};
 constexpr Place kOpen{4080, 2025, 1120, 350};
-constexpr Place kLabFilename{135, 2550, 825, 240};
-constexpr Place kFilename{1050, 2505, 2940, 320};
+constexpr Place kLabFilename{135, 2550, 945, 240};
+constexpr Place kFilename{1170, 2505, 2820, 320};
 constexpr Place kCancel{4080, 2490, 1120, 350};
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
@@ -71,7 +76,6 @@ IconFinderWindow::IconFinderWindow(HINSTANCE instance, const Screen& screen)
 IconFinderWindow::~IconFinderWindow() {
   Destroy();
   if (preview_) DestroyIcon(preview_);
-  if (fitted_) DeleteObject(fitted_);
 }
 
 HWND IconFinderWindow::AddControl(const char* cls, const char* text, DWORD style, int id, int left,
@@ -101,13 +105,12 @@ void IconFinderWindow::Create(const IconFinderModel& model, IconFinderEvents& ev
     DeleteMenu(menu, SC_SIZE, MF_BYCOMMAND);
     DeleteMenu(menu, SC_RESTORE, MF_BYCOMMAND);
   }
-  FitFont();
   // Tab order follows creation order; each caption comes right before the control its access
   // key reaches.
   auto at = [&](const char* cls, const char* text, DWORD style, int id, const Place& p) {
     return AddControl(cls, text, style, id, p.left, p.top, p.width, p.height);
   };
-  HWND label1 = at("STATIC", "&Look In : ", SS_LEFTNOWORDWRAP | SS_NOTIFY, kIdFinderLabel1, kLabel1);
+  at("STATIC", "&Look In : ", SS_LEFTNOWORDWRAP | SS_NOTIFY, kIdFinderLabel1, kLabel1);
   // A drop-down list's height includes its open list.
   AddControl("COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, kIdFinderDrive1, kDrive1.left,
              kDrive1.top, kDrive1.width, kDrive1.height * 8);
@@ -122,52 +125,13 @@ void IconFinderWindow::Create(const IconFinderModel& model, IconFinderEvents& ev
   at("STATIC", "", SS_OWNERDRAW | SS_NOTIFY, kIdFinderPicture, kPicture);
   at("SCROLLBAR", "", SBS_HORZ | WS_TABSTOP, kIdFinderScroll, kScroll);
   at("BUTTON", "&Select", BS_PUSHBUTTON | WS_TABSTOP, kIdFinderOpen, kOpen);
-  HWND labFilename =
-      at("STATIC", "File &name : ", SS_LEFTNOWORDWRAP | SS_NOTIFY, kIdFinderLabFilename, kLabFilename);
-  if (fitted_)
-    for (HWND label : {label1, labFilename})
-      SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(fitted_), FALSE);
+  at("STATIC", "File &name : ", SS_LEFTNOWORDWRAP | SS_NOTIFY, kIdFinderLabFilename, kLabFilename);
   at("EDIT", "", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, kIdFinderFilename, kFilename);
   at("BUTTON", "&Cancel", BS_PUSHBUTTON | WS_TABSTOP, kIdFinderCancel, kCancel);
   shown_ = IconFinderModel{};
   shown_.frameCaption = model.frameCaption;
   shown_.preview = 1;  // differs from any model, so the first render sets everything
   Render(model);
-}
-
-void IconFinderWindow::FitFont() {
-  // The two captions must fit their fixed places: where the dialog font is wider than the layout
-  // expects (a substitute face), they get a smaller size of the same face; the rest keeps it.
-  if (fitted_) DeleteObject(fitted_);
-  fitted_ = nullptr;
-  font_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  const struct {
-    const char* text;
-    Place place;
-  } captions[] = {{"Look In : ", kLabel1}, {"File name : ", kLabFilename}};
-  LOGFONTA face{};
-  GetObjectA(font_, sizeof face, &face);
-  HDC dc = GetDC(window_);
-  for (int shrink = 0; shrink < 6; ++shrink) {
-    HFONT candidate = shrink == 0 ? font_ : CreateFontIndirectA(&face);
-    if (candidate == nullptr) break;
-    HGDIOBJ old = SelectObject(dc, candidate);
-    bool fits = true;
-    for (const auto& c : captions) {
-      SIZE size{};
-      GetTextExtentPoint32A(dc, c.text, lstrlenA(c.text), &size);
-      fits = fits && size.cx <= Px(c.place.width);
-    }
-    SelectObject(dc, old);
-    if (shrink > 0) {
-      if (fitted_) DeleteObject(fitted_);
-      fitted_ = candidate;
-    }
-    if (fits) break;
-    face.lfHeight += face.lfHeight < 0 ? 1 : -1;
-    face.lfWidth = 0;
-  }
-  ReleaseDC(window_, dc);
 }
 
 void IconFinderWindow::Render(const IconFinderModel& model) {

@@ -55,7 +55,6 @@ class IconFinderWindow : public IconFinderView {
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void Command(int id, int code);
   void Scrolled(int code, int thumb);
-  void FitFont();
   void DrawFolder(const DRAWITEMSTRUCT& item);
   void DrawPreview(const DRAWITEMSTRUCT& item);
   // Handles a key of the modal loop; true when it was the browser's own.
@@ -72,7 +71,6 @@ class IconFinderWindow : public IconFinderView {
   ModalLink modal_;
   HWND window_ = nullptr;
   HFONT font_ = nullptr;
-  HFONT fitted_ = nullptr;  // owned: the dialog font at a size whose captions fit
   HICON preview_ = nullptr;  // the box's own copy of the shown icon
   IconHandle previewSource_ = 0;
   FocusMemory focus_;  // the control that gets the focus back when the browser is active again

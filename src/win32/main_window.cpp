@@ -3,8 +3,11 @@
 #include <windowsx.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "win32/exception_boundary.h"
+#include "win32/font_faces.h"
 #include "win32/handles.h"
 #include "win32/resource.h"
 
@@ -31,17 +34,6 @@ constexpr Place kOk{4275, 3120, 1120, 350};
 
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;  // fixed border, close box only
 
-// Whether the font the system picked for a request really is the face asked for.
-bool HasFace(HFONT font, const char* face) {
-  char actual[LF_FACESIZE] = {};
-  HDC dc = GetDC(nullptr);
-  HGDIOBJ old = SelectObject(dc, font);
-  GetTextFaceA(dc, LF_FACESIZE, actual);
-  SelectObject(dc, old);
-  ReleaseDC(nullptr, dc);
-  return lstrcmpiA(actual, face) == 0;
-}
-
 HMENU BuildMenuBar() {
   HMENU file = CreatePopupMenu();
   AppendMenuA(file, MF_STRING, kCmdSave, "&Save");
@@ -63,8 +55,9 @@ HMENU BuildMenuBar() {
 
 }  // namespace
 
-MainWindowView::MainWindowView(HINSTANCE instance, const WindowsScreen& screen)
-    : instance_(instance), screen_(screen) {}
+MainWindowView::MainWindowView(HINSTANCE instance, const WindowsScreen& screen,
+                               std::wstring arrowFace)
+    : instance_(instance), screen_(screen), arrowFace_(std::move(arrowFace)) {}
 
 MainWindowView::~MainWindowView() {
   // Destroying the window sends it messages of its own (deactivation, position changes); none of
@@ -121,25 +114,42 @@ bool MainWindowView::Create() {
   quitForSetup_ = RegisterWindowMessageA(kQuitForSetupMessage);
 
   font_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  LOGFONTA arrows{};
-  arrows.lfHeight = -static_cast<LONG>(std::lround(15.75 * screen_.DpiY() / 72.0));
-  arrows.lfCharSet = SYMBOL_CHARSET;
-  lstrcpynA(arrows.lfFaceName, "Wingdings", LF_FACESIZE);
-  arrowFont_ = CreateFontIndirectA(&arrows);
-  // Where Wingdings is not installed, the triangles of the geometric shapes stand in for its
-  // arrowheads, in the dialog font, rather than two letters of whatever font replaced it.
-  const wchar_t* upArrow = L"\xD9";
-  const wchar_t* downArrow = L"\xDA";
-  if (!HasFace(arrowFont_, "Wingdings")) {
-    DeleteObject(arrowFont_);
-    arrows.lfCharSet = DEFAULT_CHARSET;
-    arrows.lfHeight = arrows.lfHeight * 2 / 3;
-    LOGFONTA dialog{};
-    GetObjectA(font_, sizeof dialog, &dialog);
-    lstrcpynA(arrows.lfFaceName, dialog.lfFaceName, LF_FACESIZE);
-    arrowFont_ = CreateFontIndirectA(&arrows);
-    upArrow = L"\x25B2";
-    downArrow = L"\x25BC";
+  const LONG arrowHeight = -static_cast<LONG>(std::lround(15.75 * screen_.DpiY() / 72.0));
+  auto makeFont = [](const wchar_t* face, BYTE charset, LONG height) {
+    LOGFONTW f{};
+    f.lfHeight = height;
+    f.lfCharSet = charset;
+    lstrcpynW(f.lfFaceName, face, LF_FACESIZE);
+    return CreateFontIndirectW(&f);
+  };
+  std::wstring upArrow = L"\xD9", downArrow = L"\xDA";
+  arrowFont_ = makeFont(arrowFace_.c_str(), SYMBOL_CHARSET, arrowHeight);
+  if (!HasFace(arrowFont_, arrowFace_.c_str())) {
+    // Without the symbol font, the triangles of the geometric shapes stand in for its
+    // arrowheads, in the first face that really has them (a face the system picks in place of a
+    // missing one may not), and plain carets where none has.
+    if (arrowFont_) DeleteObject(arrowFont_);
+    arrowFont_ = nullptr;
+    LOGFONTW dialog{};
+    GetObjectW(font_, sizeof dialog, &dialog);
+    const LONG height = arrowHeight * 2 / 3;
+    for (const wchar_t* face : {static_cast<const wchar_t*>(dialog.lfFaceName), L"Segoe UI Symbol",
+                                L"Segoe UI", L"Arial Unicode MS", L"DejaVu Sans",
+                                L"Lucida Sans Unicode"}) {
+      HFONT candidate = makeFont(face, DEFAULT_CHARSET, height);
+      if (HasGlyphs(candidate, L"\x25B2\x25BC")) {
+        arrowFont_ = candidate;
+        upArrow = L"\x25B2";
+        downArrow = L"\x25BC";
+        break;
+      }
+      if (candidate) DeleteObject(candidate);
+    }
+    if (arrowFont_ == nullptr) {
+      arrowFont_ = makeFont(dialog.lfFaceName, DEFAULT_CHARSET, height);
+      upArrow = L"^";
+      downArrow = L"v";
+    }
   }
 
   auto at = [this](const char* cls, const char* text, DWORD style, int id, const Place& p) {
@@ -151,8 +161,8 @@ bool MainWindowView::Create() {
   HWND up = at("BUTTON", "", BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, kIdUp, kUp);
   HWND down = at("BUTTON", "", BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, kIdDown, kDown);
   // Set as UTF-16 so that the glyph does not depend on the code page.
-  SetWindowTextW(up, upArrow);
-  SetWindowTextW(down, downArrow);
+  SetWindowTextW(up, upArrow.c_str());
+  SetWindowTextW(down, downArrow.c_str());
   SendMessageA(up, WM_SETFONT, reinterpret_cast<WPARAM>(arrowFont_), FALSE);
   SendMessageA(down, WM_SETFONT, reinterpret_cast<WPARAM>(arrowFont_), FALSE);
   at("BUTTON", "Icon", BS_GROUPBOX, kIdIconFrame, kIconFrame);

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <map>
+#include <string>
 
 #include "app/hidaway.h"
 #include "platform/forms.h"
@@ -53,7 +54,9 @@ inline constexpr UINT_PTR kWatchTimerId = 1;
 // The main window "Hidaway": draws the controller's state and hands it the user's events.
 class MainWindowView : public MainWindow {
  public:
-  MainWindowView(HINSTANCE instance, const WindowsScreen& screen);
+  // `arrowFace` is the symbol font whose arrowheads the move buttons show, when it is there.
+  MainWindowView(HINSTANCE instance, const WindowsScreen& screen,
+                 std::wstring arrowFace = L"Wingdings");
   ~MainWindowView() override;
 
   // Creates the (invisible) window with its controls, menus and the own icon's receiver.
@@ -97,6 +100,7 @@ class MainWindowView : public MainWindow {
 
   HINSTANCE instance_;
   const WindowsScreen& screen_;
+  std::wstring arrowFace_;
   Twips twips_{screen_};
   Hidaway* controller_ = nullptr;
   HWND window_ = nullptr;

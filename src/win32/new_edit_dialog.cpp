@@ -18,7 +18,8 @@ constexpr Place kIconFrame{75, 855, 4500, 945};
 constexpr Place kPreview{kIconFrame.left + 120, kIconFrame.top + 270, 540, 540};
 constexpr Place kIconLabel{kIconFrame.left + 780, kIconFrame.top + 240, 1905, 195};
 constexpr Place kIcon{kIconFrame.left + 765, kIconFrame.top + 495, 2760, 320};
-constexpr Place kBrowse{kIconFrame.left + 3570, kIconFrame.top + 495, 810, 320};
+// Wide enough for "Browse..." in the dialog font at every resolution; its left end stays.
+constexpr Place kBrowse{kIconFrame.left + 3570, kIconFrame.top + 495, 885, 320};
 constexpr Place kOk{75, 1950, 1120, 345};
 constexpr Place kCancel{3450, 1950, 1120, 350};
 

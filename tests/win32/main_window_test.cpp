@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app/hidaway.h"
+#include "win32/font_faces.h"
 #include "win32/main_window.h"
 #include "win32/windows_ports.h"
 
@@ -28,6 +31,34 @@ TEST(MainWindow, ReachesItsControllerOnlyWhileOneIsAttached) {
   configure();
   EXPECT_FALSE(IsWindowVisible(window));
   EXPECT_TRUE(IsWindow(window));
+}
+
+// The move buttons show the symbol font's arrowheads; without that font, characters of a font
+// that really has them, never the empty boxes of a face that lacks them.
+TEST(MainWindow, MoveButtonsShowArrowsTheirFontHasWithOrWithoutTheSymbolFont) {
+  const struct {
+    const wchar_t* face;
+    bool present;
+  } cases[] = {{L"Wingdings", true}, {L"Hidaway Missing Symbols", false}};
+  WindowsScreen screen;
+  MainWindowView::RegisterClasses(GetModuleHandleA(nullptr));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.present ? "with" : "without") + " the symbol font");
+    MainWindowView view(GetModuleHandleA(nullptr), screen, c.face);
+    ASSERT_TRUE(view.Create());
+    for (int id : {kIdUp, kIdDown}) {
+      HWND button = GetDlgItem(view.Handle(), id);
+      wchar_t text[8] = {};
+      GetWindowTextW(button, text, 8);
+      const auto font = reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0));
+      ASSERT_NE(font, nullptr);
+      EXPECT_EQ(HasFace(font, c.face), c.present);
+      ASSERT_EQ(lstrlenW(text), 1);
+      if (c.present) EXPECT_EQ(text[0], id == kIdUp ? 0xD9 : 0xDA);
+      EXPECT_TRUE(HasGlyphs(font, text)) << "button " << id << " shows U+" << std::hex
+                                         << static_cast<int>(text[0]) << ", which its font lacks";
+    }
+  }
 }
 
 }  // namespace
