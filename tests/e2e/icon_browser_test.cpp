@@ -223,6 +223,9 @@ TEST_F(IconBrowser, TypedFoldersNamesThatAreNoFilesAndPlacesThatAreGone) {
   // "..." at a drive's root only clears the name box.
   browser.Type("C:\\");
   browser.Enter();
+  // The lists pass through the drive's current folder on their way (messages run meanwhile); the
+  // change is over when the caption says the root holds no icons.
+  ASSERT_TRUE(browser.CaptionIs("&Icon: 0:0")) << browser.Caption();
   ASSERT_TRUE(WaitUntil([&] { return browser.Folder() == "C:\\"; })) << browser.Folder();
   browser.Type("abc");
   ASSERT_TRUE(ClickControl(browser.Control(kParent)));
