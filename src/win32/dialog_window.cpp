@@ -86,7 +86,7 @@ LRESULT CALLBACK DialogWindow::WindowProc(HWND window, UINT message, WPARAM wPar
   // An error that escapes a handler ends at the program's boundary, as in every window of ours.
   return Guarded([&] {
     if (view->HandleCommon(message, wParam, lParam)) return LRESULT{0};
-    return view->Handle(message, wParam, lParam);
+    return view->OnMessage(message, wParam, lParam);
   });
 }
 

@@ -55,7 +55,7 @@ class DialogWindow {
   // True when `message` was one of them.
   bool HandleCommon(UINT message, WPARAM wParam, LPARAM lParam);
   // The view's own messages, once it is ready for them.
-  virtual LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) = 0;
+  virtual LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) = 0;
   virtual bool Ready() const = 0;
 
   int Px(int twips) const { return twips_.Px(twips); }

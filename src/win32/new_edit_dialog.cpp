@@ -148,7 +148,7 @@ void NewEditDialogView::DrawPreview(const DRAWITEMSTRUCT& item) const {
   if (preview_) DrawIconEx(item.hDC, item.rcItem.left, item.rcItem.top, preview_, 0, 0, 0, nullptr, DI_NORMAL);
 }
 
-LRESULT NewEditDialogView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT NewEditDialogView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
       Command(LOWORD(wParam), HIWORD(wParam));

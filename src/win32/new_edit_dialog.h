@@ -44,7 +44,7 @@ class NewEditDialogView : public NewEditView, public DialogWindow {
   void FocusIcon() override;
 
  private:
-  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   bool Ready() const override { return events_ != nullptr; }
   void Command(int id, int code);
   void Enter();

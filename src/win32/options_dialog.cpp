@@ -108,7 +108,7 @@ void OptionsDialogView::Scrolled(int code, int thumb) {
   if (value != info.nPos) events_->TimeScroll_Change(value);
 }
 
-LRESULT OptionsDialogView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT OptionsDialogView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
       switch (LOWORD(wParam)) {

@@ -38,7 +38,7 @@ class OptionsDialogView : public OptionsView, public DialogWindow {
   void FocusTimeScroll() override;
 
  private:
-  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   bool Ready() const override { return events_ != nullptr; }
   void Scrolled(int code, int thumb);
 
