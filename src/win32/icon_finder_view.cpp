@@ -14,9 +14,6 @@ namespace hidaway::win32 {
 
 namespace {
 
-struct Place {
-  int left, top, width, height;
-};
 // Twips. The two captions and the frame are wider than first drawn, so that "Look In : ",
 // "File name : " and a frame caption with three-digit numbers ("Icon: 184:184") are drawn whole
 // in the dialog font at every resolution: the boxes beside the captions start that much later
@@ -36,8 +33,6 @@ constexpr Place kOpen{4080, 2025, 1120, 350};
 constexpr Place kLabFilename{135, 2550, 945, 240};
 constexpr Place kFilename{1170, 2505, 2820, 320};
 constexpr Place kCancel{4080, 2490, 1120, 350};
-constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 
 bool Down(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
@@ -61,43 +56,17 @@ void FillList(HWND list, bool combo, const std::vector<std::string>& items) {
 }  // namespace
 
 IconFinderWindow::IconFinderWindow(HINSTANCE instance, const Screen& screen)
-    : instance_(instance), screen_(screen) {
-  WNDCLASSEXA cls{};
-  cls.cbSize = sizeof cls;
-  cls.lpfnWndProc = WindowProc;
-  cls.hInstance = instance;
-  cls.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  cls.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  cls.lpszClassName = kIconFinderClass;
-  RegisterClassExA(&cls);  // fails harmlessly when a second view registers it again
-  font_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-}
+    : DialogWindow(instance, screen, kIconFinderClass) {}
 
 IconFinderWindow::~IconFinderWindow() {
   Destroy();
   if (preview_) DestroyIcon(preview_);
 }
 
-HWND IconFinderWindow::AddControl(const char* cls, const char* text, DWORD style, int id, int left,
-                                  int top, int width, int height) {
-  HWND control = CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, Px(left), Py(top),
-                                 Px(width), Py(height), window_,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_,
-                                 nullptr);
-  if (control) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-  return control;
-}
-
 void IconFinderWindow::Create(const IconFinderModel& model, IconFinderEvents& events) {
   Destroy();
   events_ = &events;
-  focus_.Forget();
-  RECT outer{0, 0, Px(kWidth), Py(kHeight)};
-  AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
-  window_ = CreateWindowExA(kExStyle, kIconFinderClass, texts::kIconFinderCaption, kStyle, 0, 0,
-                            outer.right - outer.left, outer.bottom - outer.top, modal_.Owner(), nullptr,
-                            instance_, this);
-  if (window_ == nullptr) return;
+  if (!CreateTwips(texts::kIconFinderCaption, kWidth, kHeight)) return;
   // No minimise or maximise entries in the window menu either.
   if (HMENU menu = GetSystemMenu(window_, FALSE)) {
     DeleteMenu(menu, SC_MINIMIZE, MF_BYCOMMAND);
@@ -108,12 +77,12 @@ void IconFinderWindow::Create(const IconFinderModel& model, IconFinderEvents& ev
   // Tab order follows creation order; each caption comes right before the control its access
   // key reaches.
   auto at = [&](const char* cls, const char* text, DWORD style, int id, const Place& p) {
-    return AddControl(cls, text, style, id, p.left, p.top, p.width, p.height);
+    return Add(cls, text, style, id, p);
   };
   at("STATIC", "&Look In : ", SS_LEFTNOWORDWRAP | SS_NOTIFY, kIdFinderLabel1, kLabel1);
   // A drop-down list's height includes its open list.
-  AddControl("COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, kIdFinderDrive1, kDrive1.left,
-             kDrive1.top, kDrive1.width, kDrive1.height * 8);
+  at("COMBOBOX", "", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, kIdFinderDrive1,
+     Place{kDrive1.left, kDrive1.top, kDrive1.width, kDrive1.height * 8});
   at("BUTTON", "...", BS_PUSHBUTTON | WS_TABSTOP, kIdFinderParent, kParent);
   at("LISTBOX", "",
      LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | WS_VSCROLL |
@@ -189,8 +158,7 @@ void IconFinderWindow::Render(const IconFinderModel& model) {
 }
 
 void IconFinderWindow::ShowModal() {
-  if (window_ == nullptr) return;
-  modal_.Dialogs().Run(window_, [this](MSG& msg) { return Key(msg); });
+  RunModal([this](MSG& msg) { return Key(msg); });
 }
 
 bool IconFinderWindow::Key(const MSG& msg) {
@@ -214,20 +182,9 @@ bool IconFinderWindow::Key(const MSG& msg) {
   return true;
 }
 
-void IconFinderWindow::Hide() {
-  // Released before the browser goes, so that activation returns to the window below.
-  modal_.Dialogs().Release(window_);
-  if (window_) ShowWindow(window_, SW_HIDE);
-}
+void IconFinderWindow::Hide() { HideDialog(); }
 
-void IconFinderWindow::Destroy() {
-  if (window_ == nullptr) return;
-  modal_.Dialogs().Release(window_);
-  HWND window = window_;
-  window_ = nullptr;
-  SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-  DestroyWindow(window);
-}
+void IconFinderWindow::Destroy() { DestroyDialog(); }
 
 void IconFinderWindow::Focus(FinderControl control) {
   if (window_ == nullptr) return;
@@ -258,20 +215,6 @@ std::optional<std::string> IconFinderWindow::AskIconSavePath(const std::string& 
               OFN_NOCHANGEDIR;
   if (!GetSaveFileNameA(&ofn)) return std::nullopt;
   return std::string(file.data());
-}
-
-int IconFinderWindow::WidthTwips() const { return twips_.Width(window_); }
-
-int IconFinderWindow::HeightTwips() const { return twips_.Height(window_); }
-
-void IconFinderWindow::MoveTwips(int left, int top) { twips_.Move(window_, left, top); }
-
-LRESULT CALLBACK IconFinderWindow::WindowProc(HWND window, UINT message, WPARAM wParam,
-                                              LPARAM lParam) {
-  auto* view = ViewOfWindow<IconFinderWindow>(window, message, lParam);
-  if (view == nullptr || view->window_ != window || view->events_ == nullptr)
-    return DefWindowProcA(window, message, wParam, lParam);
-  return view->Handle(message, wParam, lParam);
 }
 
 void IconFinderWindow::Command(int id, int code) {
@@ -381,7 +324,7 @@ void IconFinderWindow::DrawPreview(const DRAWITEMSTRUCT& item) {
   if (preview_) DrawIconEx(item.hDC, item.rcItem.left, item.rcItem.top, preview_, 0, 0, 0, nullptr, DI_NORMAL);
 }
 
-LRESULT IconFinderWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT IconFinderWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND:
       if (!rendering_) Command(LOWORD(wParam), HIWORD(wParam));
@@ -419,16 +362,6 @@ LRESULT IconFinderWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_CLOSE:
       events_->Form_QueryUnload();
-      return 0;
-    case WM_NEXTDLGCTL:
-      // An access key of a caption moves on to the control after it.
-      NextDialogControl(window_, wParam, lParam);
-      return 0;
-    case WM_ACTIVATE:
-      focus_.Activated(window_, wParam);
-      return 0;
-    case WM_SETFOCUS:
-      focus_.WindowFocused(window_);
       return 0;
     default: return DefWindowProcA(window_, message, wParam, lParam);
   }

@@ -3,9 +3,7 @@
 
 #include "platform/icon_finder_view.h"
 #include "platform/screen.h"
-#include "win32/dialog_keys.h"
-#include "win32/modal_dialogs.h"
-#include "win32/twips.h"
+#include "win32/dialog_window.h"
 
 namespace hidaway::win32 {
 
@@ -28,20 +26,16 @@ enum IconFinderControlId : int {
 inline constexpr const char* kIconFinderClass = "HidawayIconFinder";
 
 // The icon browser's window: draws the presenter's state and reports the user's actions.
-class IconFinderWindow : public IconFinderView {
+class IconFinderWindow : public IconFinderView, public DialogWindow {
  public:
   IconFinderWindow(HINSTANCE instance, const Screen& screen);
   ~IconFinderWindow() override;
   IconFinderWindow(const IconFinderWindow&) = delete;
   IconFinderWindow& operator=(const IconFinderWindow&) = delete;
 
-  // The window the browser belongs to when no other window of the program is active.
-  void SetOwner(ModalDialogs& dialogs) { modal_.Set(dialogs); }
-  HWND Handle() const { return window_; }
-
-  int WidthTwips() const override;
-  int HeightTwips() const override;
-  void MoveTwips(int left, int top) override;
+  int WidthTwips() const override { return FormWidthTwips(); }
+  int HeightTwips() const override { return FormHeightTwips(); }
+  void MoveTwips(int left, int top) override { FormMoveTwips(left, top); }
   void Create(const IconFinderModel& model, IconFinderEvents& events) override;
   void Render(const IconFinderModel& model) override;
   void ShowModal() override;
@@ -51,29 +45,17 @@ class IconFinderWindow : public IconFinderView {
   std::optional<std::string> AskIconSavePath(const std::string& proposedName) override;
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  bool Ready() const override { return events_ != nullptr; }
   void Command(int id, int code);
   void Scrolled(int code, int thumb);
   void DrawFolder(const DRAWITEMSTRUCT& item);
   void DrawPreview(const DRAWITEMSTRUCT& item);
   // Handles a key of the modal loop; true when it was the browser's own.
   bool Key(const MSG& msg);
-  int Px(int twips) const { return twips_.Px(twips); }
-  int Py(int twips) const { return twips_.Py(twips); }
-  HWND AddControl(const char* cls, const char* text, DWORD style, int id, int left, int top,
-                  int width, int height);
-  HWND Item(int id) const { return GetDlgItem(window_, id); }
 
-  HINSTANCE instance_;
-  const Screen& screen_;
-  Twips twips_{screen_};
-  ModalLink modal_;
-  HWND window_ = nullptr;
-  HFONT font_ = nullptr;
   HICON preview_ = nullptr;  // the box's own copy of the shown icon
   IconHandle previewSource_ = 0;
-  FocusMemory focus_;  // the control that gets the focus back when the browser is active again
   IconFinderModel shown_;
   bool rendering_ = false;
   IconFinderEvents* events_ = nullptr;
