@@ -240,10 +240,16 @@ AboutBoxView::~AboutBoxView() {
 
 void AboutBoxView::MakeFonts() {
   if (guiFont_) return;
-  const int dpi = screen_.DpiY();
+  const int dpi = dpi_;
   guiFont_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   LOGFONTW gui{};
   GetObjectW(guiFont_, sizeof gui, &gui);
+  if (dpi != screen_.DpiY()) {
+    // The stock dialog font is made for the screen the program started on.
+    gui.lfHeight = MulDiv(gui.lfHeight, dpi, screen_.DpiY());
+    gui.lfWidth = MulDiv(gui.lfWidth, dpi, screen_.DpiY());
+    if ((ownGuiFont_ = CreateFontIndirectW(&gui)) != nullptr) guiFont_ = ownGuiFont_;
+  }
   boldFont_ = MakeFont(gui.lfFaceName, 8.25, dpi, true, false);
   smallFont_ = MakeFont(L"Small Fonts", 6.75, dpi, false, false);
   if (!HasFace(smallFont_, L"Small Fonts")) {
@@ -284,7 +290,8 @@ void AboutBoxView::MakeFonts() {
 }
 
 void AboutBoxView::FreeFonts() {
-  for (HFONT* font : {&boldFont_, &smallFont_, &outcomeFont_, &barFont_, &symbolFont_, &frameFont_}) {
+  for (HFONT* font : {&boldFont_, &smallFont_, &outcomeFont_, &barFont_, &symbolFont_, &frameFont_,
+                      &ownGuiFont_}) {
     if (*font) DeleteObject(*font);
     *font = nullptr;
   }
@@ -303,6 +310,15 @@ HWND AboutBoxView::Add(const char* cls, const wchar_t* text, DWORD style, int id
 
 void AboutBoxView::Create(const AboutModel& model, AboutEvents& events) {
   Destroy();
+  if (dpi_ != screen_.DpiY()) {
+    // A box made again after one on another screen starts on the program's screen.
+    FreeFonts();
+    for (HICON& picture : pictures_) {
+      if (picture) DestroyIcon(picture);
+      picture = nullptr;
+    }
+  }
+  dpi_ = screen_.DpiY();
   MakeFonts();
   events_ = &events;
   timer1_ = skill_ = see_ = seeStop_ = AboutTimer{};
@@ -314,7 +330,26 @@ void AboutBoxView::Create(const AboutModel& model, AboutEvents& events) {
                             nullptr, instance_, this);
   if (window_ == nullptr) return;
   if (windowIcon_) SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(windowIcon_));
+  Build(model);
+}
 
+void AboutBoxView::DpiChanged(int dpi, const RECT& suggested) {
+  if (dpi <= 0 || window_ == nullptr) return;
+  dpi_ = dpi;
+  while (HWND child = GetWindow(window_, GW_CHILD)) DestroyWindow(child);
+  FreeFonts();
+  for (HICON& picture : pictures_) {
+    if (picture) DestroyIcon(picture);
+    picture = nullptr;
+  }
+  MakeFonts();
+  SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  Build(shown_);
+  InvalidateRect(window_, nullptr, TRUE);
+}
+
+void AboutBoxView::Build(const AboutModel& model) {
   // The picture at the largest of the drawn sizes that fits its place.
   const int room = std::min(Px(kPicture.width), Py(kPicture.height));
   const int size = room >= 48 ? 48 : room >= 32 ? 32 : 16;
@@ -389,6 +424,7 @@ void AboutBoxView::Create(const AboutModel& model, AboutEvents& events) {
 
 void AboutBoxView::Render(const AboutModel& model) {
   if (window_ == nullptr) return;
+  shown_ = model;
   auto setText = [&](int id, const std::wstring& text) {
     HWND control = GetDlgItem(window_, id);
     if (control && TextOf(control) != text) SetWindowTextW(control, text.c_str());
@@ -524,6 +560,9 @@ void AboutBoxView::Command(int id, int code) {
 
 LRESULT AboutBoxView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_DPICHANGED:
+      DpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return 0;
     case WM_COMMAND:
       Command(LOWORD(wParam), HIWORD(wParam));
       return 0;

@@ -62,8 +62,13 @@ class AboutBoxView : public AboutView {
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void Command(int id, int code);
   void ApplyTimer(int id, const AboutTimer& wanted, AboutTimer& running);
-  int Px(int twips) const { return twips_.Px(twips); }
-  int Py(int twips) const { return twips_.Py(twips); }
+  int Px(int twips) const { return MulDiv(twips, dpi_, 1440); }
+  int Py(int twips) const { return MulDiv(twips, dpi_, 1440); }
+  // The pictures, fonts and controls at the box's resolution, showing `model`.
+  void Build(const AboutModel& model);
+  // The box moved to a screen of another resolution (WM_DPICHANGED): it takes the place the
+  // system suggests and is built again at that resolution, showing what it showed.
+  void DpiChanged(int dpi, const RECT& suggested);
   HWND Add(const char* cls, const wchar_t* text, DWORD style, int id, int left, int top, int width,
            int height, HFONT font);
   void MakeFonts();
@@ -75,8 +80,11 @@ class AboutBoxView : public AboutView {
   ModalLink modal_;
   HWND window_ = nullptr;
   AboutEvents* events_ = nullptr;
+  AboutModel shown_;  // what the box shows now
+  int dpi_ = 96;      // the resolution the box is built at
   std::array<HICON, 5> pictures_{};  // the box's picture, then the four animation frames
   HICON windowIcon_ = nullptr;
+  HFONT ownGuiFont_ = nullptr;  // the dialog font made for another resolution than the screen's
   HFONT guiFont_ = nullptr, boldFont_ = nullptr, smallFont_ = nullptr, outcomeFont_ = nullptr;
   HFONT barFont_ = nullptr, symbolFont_ = nullptr, frameFont_ = nullptr;
   bool symbolFontIsWingdings_ = false, barFontIsWingdings_ = false;

@@ -1,12 +1,18 @@
 #include "win32/dialog_window.h"
 
+#include <cmath>
+
 #include "win32/exception_boundary.h"
 #include "win32/resource.h"
 
 namespace hidaway::win32 {
 
 DialogWindow::DialogWindow(HINSTANCE instance, const Screen& screen, const char* className)
-    : instance_(instance), screen_(screen), className_(className) {
+    : instance_(instance),
+      screen_(screen),
+      className_(className),
+      screenDpi_(static_cast<int>(std::lround(1440.0 / screen.TwipsPerPixelY()))),
+      dpi_(screenDpi_) {
   WNDCLASSEXA cls{};
   cls.cbSize = sizeof cls;
   cls.lpfnWndProc = WindowProc;
@@ -20,8 +26,13 @@ DialogWindow::DialogWindow(HINSTANCE instance, const Screen& screen, const char*
   font_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
+DialogWindow::~DialogWindow() {
+  if (ownFont_) DeleteObject(ownFont_);
+}
+
 bool DialogWindow::CreateTwips(const char* caption, int width, int height) {
   focus_.Forget();
+  placed_.clear();
   // The sizes are the client area's; the frame and caption come on top.
   RECT outer{0, 0, Px(width), Py(height)};
   AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
@@ -42,6 +53,7 @@ HWND DialogWindow::Add(const char* cls, const char* text, DWORD style, int id, c
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_,
                                  nullptr);
   if (control) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  placed_.push_back({id, place});
   return control;
 }
 
@@ -74,9 +86,41 @@ bool DialogWindow::HandleCommon(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
       focus_.WindowFocused(window_);
       return true;
+    case WM_DPICHANGED:
+      DpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+      return true;
     default:
       return false;
   }
+}
+
+void DialogWindow::DpiChanged(int dpi, const RECT& suggested) {
+  if (dpi <= 0 || window_ == nullptr) return;
+  dpi_ = dpi;
+  // The stock dialog font is made for the screen the program started on; elsewhere it is made
+  // again at the new size.
+  HFONT previous = ownFont_;
+  ownFont_ = nullptr;
+  font_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  if (dpi_ != screenDpi_) {
+    LOGFONTA dialog{};
+    GetObjectA(font_, sizeof dialog, &dialog);
+    dialog.lfHeight = MulDiv(dialog.lfHeight, dpi_, screenDpi_);
+    dialog.lfWidth = MulDiv(dialog.lfWidth, dpi_, screenDpi_);
+    if ((ownFont_ = CreateFontIndirectA(&dialog)) != nullptr) font_ = ownFont_;
+  }
+  SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  for (const Placed& p : placed_) {
+    HWND control = GetDlgItem(window_, p.id);
+    if (control == nullptr) continue;
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SetWindowPos(control, nullptr, Px(p.place.left), Py(p.place.top), Px(p.place.width),
+                 Py(p.place.height), SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  Rescaled();
+  InvalidateRect(window_, nullptr, TRUE);
+  if (previous) DeleteObject(previous);
 }
 
 LRESULT CALLBACK DialogWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

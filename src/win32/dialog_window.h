@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <vector>
 
 #include "platform/screen.h"
 #include "win32/dialog_keys.h"
@@ -35,7 +36,7 @@ class DialogWindow {
 
   // Registers the window class (once per program; a second view's attempt fails harmlessly).
   DialogWindow(HINSTANCE instance, const Screen& screen, const char* className);
-  virtual ~DialogWindow() = default;
+  virtual ~DialogWindow();
 
   // Creates the window, hidden, with a client area of `width` x `height` twips and the program's
   // icon. False when it could not be made.
@@ -51,15 +52,24 @@ class DialogWindow {
   void HideDialog();
   // Destroys the dialog's window; nothing of it is reached afterwards.
   void DestroyDialog();
-  // Messages every dialog answers alike: access keys of labels, the focus it gets back.
-  // True when `message` was one of them.
+  // Messages every dialog answers alike: access keys of labels, the focus it gets back, a new
+  // resolution. True when `message` was one of them.
   bool HandleCommon(UINT message, WPARAM wParam, LPARAM lParam);
+  // The window moved to a screen of another resolution (WM_DPICHANGED): it takes the place the
+  // system suggests, and lays out its controls again from their twips in a font of that size.
+  void DpiChanged(int dpi, const RECT& suggested);
+  // What a view redoes itself at a new resolution (its pictures, measured items), after the
+  // controls have their new places and font.
+  virtual void Rescaled() {}
+  // The resolution the window is laid out at: the screen's when it was made, then what the
+  // system said when it moved to another screen.
+  int Dpi() const { return dpi_; }
   // The view's own messages, once it is ready for them.
   virtual LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) = 0;
   virtual bool Ready() const = 0;
 
-  int Px(int twips) const { return twips_.Px(twips); }
-  int Py(int twips) const { return twips_.Py(twips); }
+  int Px(int twips) const { return MulDiv(twips, dpi_, 1440); }
+  int Py(int twips) const { return MulDiv(twips, dpi_, 1440); }
   int FormWidthTwips() const { return twips_.Width(window_); }
   int FormHeightTwips() const { return twips_.Height(window_); }
   void FormMoveTwips(int left, int top) const { twips_.Move(window_, left, top); }
@@ -70,13 +80,21 @@ class DialogWindow {
   Twips twips_{screen_};
   ModalLink modal_;
   HWND window_ = nullptr;
-  HFONT font_ = nullptr;  // the dialog font, not owned
+  HFONT font_ = nullptr;  // the dialog font at the window's resolution
   FocusMemory focus_;  // the control that gets the focus back when the dialog is active again
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  struct Placed {
+    int id;
+    Place place;
+  };
   const char* className_;
   HICON icon_ = nullptr;
+  int screenDpi_;  // the resolution the stock dialog font is made for
+  int dpi_;
+  HFONT ownFont_ = nullptr;  // the dialog font made for another resolution, owned
+  std::vector<Placed> placed_;  // every control, with its place in twips
 };
 
 }  // namespace hidaway::win32

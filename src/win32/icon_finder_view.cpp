@@ -318,6 +318,20 @@ void IconFinderWindow::DrawFolder(const DRAWITEMSTRUCT& item) {
   if (item.itemState & ODS_FOCUS) DrawFocusRect(dc, &item.rcItem);
 }
 
+int IconFinderWindow::FolderRowHeight() const {
+  HDC dc = GetDC(window_);
+  HGDIOBJ old = SelectObject(dc, font_);
+  TEXTMETRICA tm{};
+  GetTextMetricsA(dc, &tm);
+  SelectObject(dc, old);
+  ReleaseDC(window_, dc);
+  return tm.tmHeight + 2;
+}
+
+void IconFinderWindow::Rescaled() {
+  SendMessageA(Item(kIdFinderDir1), LB_SETITEMHEIGHT, 0, FolderRowHeight());
+}
+
 void IconFinderWindow::DrawPreview(const DRAWITEMSTRUCT& item) {
   FillRect(item.hDC, &item.rcItem, GetSysColorBrush(COLOR_BTNFACE));
   // Unscaled, at the box's top left corner.
@@ -334,15 +348,8 @@ LRESULT IconFinderWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       return 0;
     case WM_MEASUREITEM: {
       auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-      if (measure->CtlID == static_cast<UINT>(kIdFinderDir1)) {
-        HDC dc = GetDC(window_);
-        HGDIOBJ old = SelectObject(dc, font_);
-        TEXTMETRICA tm{};
-        GetTextMetricsA(dc, &tm);
-        SelectObject(dc, old);
-        ReleaseDC(window_, dc);
-        measure->itemHeight = static_cast<UINT>(tm.tmHeight + 2);
-      }
+      if (measure->CtlID == static_cast<UINT>(kIdFinderDir1))
+        measure->itemHeight = static_cast<UINT>(FolderRowHeight());
       return TRUE;
     }
     case WM_DRAWITEM: {

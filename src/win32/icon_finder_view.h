@@ -47,6 +47,9 @@ class IconFinderWindow : public IconFinderView, public DialogWindow {
  private:
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   bool Ready() const override { return events_ != nullptr; }
+  // The folder list's rows are as high as its font.
+  void Rescaled() override;
+  int FolderRowHeight() const;
   void Command(int id, int code);
   void Scrolled(int code, int thumb);
   void DrawFolder(const DRAWITEMSTRUCT& item);

@@ -66,7 +66,10 @@ MainWindowView::~MainWindowView() {
   if (window_ && IsWindow(window_)) DestroyWindow(window_);
   for (HICON icon : {notGot_, got_, notGotSmall_, gotSmall_})
     if (icon) DestroyIcon(icon);
+  for (HICON icon : windowIcons_)
+    if (icon) DestroyIcon(icon);
   if (arrowFont_) DeleteObject(arrowFont_);
+  if (ownFont_) DeleteObject(ownFont_);
   if (accelerators_) DestroyAcceleratorTable(accelerators_);
 }
 
@@ -90,6 +93,7 @@ void MainWindowView::RegisterClasses(HINSTANCE instance) {
 }
 
 bool MainWindowView::Create() {
+  screenDpi_ = dpi_ = screen_.DpiY();
   const int bigSize = GetSystemMetrics(SM_CXICON), smallSize = GetSystemMetrics(SM_CXSMICON);
   auto load = [this](int id, int size) {
     return static_cast<HICON>(
@@ -108,8 +112,8 @@ bool MainWindowView::Create() {
                             CW_USEDEFAULT, outer.right - outer.left, outer.bottom - outer.top,
                             nullptr, BuildMenuBar(), instance_, this);
   if (!window_) return false;
-  SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(notGot_));
-  SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(notGotSmall_));
+  LoadWindowIcons();
+  SetIcon(AppPicture::kNotGot);
   taskbarCreated_ = RegisterWindowMessageA("TaskbarCreated");
   quitForSetup_ = RegisterWindowMessageA(kQuitForSetupMessage);
 
@@ -165,6 +169,7 @@ bool MainWindowView::Create() {
   SetWindowTextW(down, downArrow.c_str());
   SendMessageA(up, WM_SETFONT, reinterpret_cast<WPARAM>(arrowFont_), FALSE);
   SendMessageA(down, WM_SETFONT, reinterpret_cast<WPARAM>(arrowFont_), FALSE);
+  GetObjectW(arrowFont_, sizeof arrowLook_, &arrowLook_);
   at("BUTTON", "Icon", BS_GROUPBOX, kIdIconFrame, kIconFrame);
   at("STATIC", "", SS_OWNERDRAW, kIdSlaveImage, kSlaveImage);
   at("BUTTON", "&New...", BS_PUSHBUTTON | WS_TABSTOP, kIdNew, kNew);
@@ -186,7 +191,61 @@ HWND MainWindowView::AddControl(const char* cls, const char* text, DWORD style, 
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_,
                                  nullptr);
   if (control) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  placed_.push_back({id, RECT{left, top, width, height}});
   return control;
+}
+
+void MainWindowView::LoadWindowIcons() {
+  for (HICON& icon : windowIcons_) {
+    if (icon) DestroyIcon(icon);
+    icon = nullptr;
+  }
+  // The system's icon sizes are for the screen the program started on.
+  const int big = MulDiv(GetSystemMetrics(SM_CXICON), dpi_, screenDpi_);
+  const int small = MulDiv(GetSystemMetrics(SM_CXSMICON), dpi_, screenDpi_);
+  const int ids[2] = {IDI_NOTGOT, IDI_GOT};
+  for (int k = 0; k < 2; ++k) {
+    windowIcons_[k] = static_cast<HICON>(
+        LoadImageA(instance_, MAKEINTRESOURCEA(ids[k]), IMAGE_ICON, big, big, LR_DEFAULTCOLOR));
+    windowIcons_[2 + k] = static_cast<HICON>(
+        LoadImageA(instance_, MAKEINTRESOURCEA(ids[k]), IMAGE_ICON, small, small, LR_DEFAULTCOLOR));
+  }
+}
+
+void MainWindowView::DpiChanged(int dpi, const RECT& suggested) {
+  if (dpi <= 0 || window_ == nullptr) return;
+  dpi_ = dpi;
+  HFONT oldOwn = ownFont_, oldArrow = arrowFont_;
+  ownFont_ = nullptr;
+  font_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  if (dpi_ != screenDpi_) {
+    LOGFONTA dialog{};
+    GetObjectA(font_, sizeof dialog, &dialog);
+    dialog.lfHeight = MulDiv(dialog.lfHeight, dpi_, screenDpi_);
+    dialog.lfWidth = MulDiv(dialog.lfWidth, dpi_, screenDpi_);
+    if ((ownFont_ = CreateFontIndirectA(&dialog)) != nullptr) font_ = ownFont_;
+  }
+  LOGFONTW arrows = arrowLook_;
+  arrows.lfHeight = MulDiv(arrows.lfHeight, dpi_, screenDpi_);
+  arrows.lfWidth = MulDiv(arrows.lfWidth, dpi_, screenDpi_);
+  arrowFont_ = CreateFontIndirectW(&arrows);
+  SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  for (const auto& [id, place] : placed_) {
+    HWND control = GetDlgItem(window_, id);
+    if (control == nullptr) continue;
+    const bool arrow = id == kIdUp || id == kIdDown;
+    SendMessageA(control, WM_SETFONT,
+                 reinterpret_cast<WPARAM>(arrow && arrowFont_ ? arrowFont_ : font_), FALSE);
+    SetWindowPos(control, nullptr, Px(place.left), Py(place.top), Px(place.right),
+                 Py(place.bottom), SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  LoadWindowIcons();
+  SetIcon(picture_);
+  InvalidateRect(window_, nullptr, TRUE);
+  if (oldOwn) DeleteObject(oldOwn);
+  if (oldArrow && arrowFont_) DeleteObject(oldArrow);
+  if (arrowFont_ == nullptr) arrowFont_ = oldArrow;
 }
 
 int MainWindowView::WidthTwips() const { return twips_.Width(window_); }
@@ -265,10 +324,10 @@ void MainWindowView::FocusTitles() {
 }
 
 void MainWindowView::SetIcon(AppPicture picture) {
-  const bool got = picture == AppPicture::kGot;
-  SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(got ? got_ : notGot_));
-  SendMessageA(window_, WM_SETICON, ICON_SMALL,
-               reinterpret_cast<LPARAM>(got ? gotSmall_ : notGotSmall_));
+  picture_ = picture;
+  const int k = picture == AppPicture::kGot ? 1 : 0;
+  SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(windowIcons_[k]));
+  SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(windowIcons_[2 + k]));
 }
 
 IconHandle MainWindowView::PictureIcon(AppPicture picture) const {
@@ -303,6 +362,11 @@ void MainWindowView::EndProgram() {
 LRESULT CALLBACK MainWindowView::WindowProc(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam) {
   MainWindowView* view = ViewOfWindow<MainWindowView>(window, message, lParam);
+  // The window's own look follows the screen it is on whoever controls it.
+  if (message == WM_DPICHANGED && view && view->window_ == window && !view->ending_) {
+    view->DpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+    return 0;
+  }
   if (view == nullptr || view->controller_ == nullptr || view->ending_ ||
       view->controller_->Ending())
     return DefWindowProcA(window, message, wParam, lParam);

@@ -2,6 +2,8 @@
 #include <windows.h>
 
 #include <map>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "app/hidaway.h"
@@ -93,8 +95,14 @@ class MainWindowView : public MainWindow {
   void Command(int id, int code);
   void DrawSlaveImage(const DRAWITEMSTRUCT& item) const;
   void ReceiverMouse(HWND receiver, int x);
-  int Px(int twips) const { return twips_.Px(twips); }
-  int Py(int twips) const { return twips_.Py(twips); }
+  // The window moved to a screen of another resolution (WM_DPICHANGED): it takes the place the
+  // system suggests, lays out its controls again from their twips, and makes its fonts and its
+  // window icons again at that size.
+  void DpiChanged(int dpi, const RECT& suggested);
+  // The window icons of both pictures at the window's resolution.
+  void LoadWindowIcons();
+  int Px(int twips) const { return MulDiv(twips, dpi_, 1440); }
+  int Py(int twips) const { return MulDiv(twips, dpi_, 1440); }
   HWND AddControl(const char* cls, const char* text, DWORD style, int id, int left, int top,
                   int width, int height);
 
@@ -110,8 +118,17 @@ class MainWindowView : public MainWindow {
   HICON got_ = nullptr;
   HICON notGotSmall_ = nullptr;
   HICON gotSmall_ = nullptr;
+  // The window's own icons (big and small, NotGot and Got) at its resolution; the tray keeps the
+  // small ones above.
+  HICON windowIcons_[4] = {};
+  AppPicture picture_ = AppPicture::kNotGot;
+  int screenDpi_ = 96;  // the resolution the stock font and the system's icon sizes are for
+  int dpi_ = 96;        // the resolution the window is laid out at
   HFONT font_ = nullptr;
+  HFONT ownFont_ = nullptr;  // the dialog font made for another resolution, owned
   HFONT arrowFont_ = nullptr;
+  LOGFONTW arrowLook_{};  // the arrow buttons' font as chosen at the screen's resolution
+  std::vector<std::pair<int, RECT>> placed_;  // every control with its place in twips
   UINT taskbarCreated_ = 0;
   UINT quitForSetup_ = 0;
   bool ending_ = false;
