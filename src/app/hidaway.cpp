@@ -15,7 +15,7 @@ Hidaway::Hidaway(const Ports& ports)
       watch_(Watch::Ports{ports.desktop, ports.registry, ports.user, ports.timer, ports.clock},
              model_.titles, IconSpecs, slotIcons_, *this),
       settings_(Settings::Ports{ports.registry, ports.user, ports.timer, ports.program,
-                                ports.optionsView, ports.screen, ports.locale},
+                                ports.optionsView, ports.screen, ports.locale, ports.hotkeys},
                 model_, IconSpecs, *this),
       titlesList_(model_, IconSpecs, ports.window, ports.user, ports.icons,
                   TitlesListEditor::Hooks{[this] { watch_.RefreshAll(); }, [this] { LoadRegEdit(); }}),
@@ -192,6 +192,12 @@ void Hidaway::mnuPopupMenuFormVisible_Click() {
   if (ports_.window.Visible()) return;
   ports_.window.ShowNormal();
   Form_Activate();
+}
+
+void Hidaway::Hotkey_Pressed() {
+  // While a dialog is open, the hotkey brings it to the front, as the tray's commands do.
+  if (DialogInFront()) return;
+  trayMenus_->ActivationFromKeyboard();
 }
 
 void Hidaway::PicHook0_MouseMove(float x) { trayMenus_->PicHook0_MouseMove(x); }

@@ -9,6 +9,7 @@
 #include "platform/about_view.h"
 #include "platform/documents.h"
 #include "platform/file_system.h"
+#include "platform/hotkeys.h"
 #include "platform/icon_finder_view.h"
 #include "platform/new_edit_view.h"
 #include "platform/notification_area.h"
@@ -45,6 +46,7 @@ struct Ports {
   IconFinderView& iconFinderView;     // IconFinder, the icon browser
   AboutView& aboutView;      // frmAbout
   RandomSource& random;      // the About box's games
+  Hotkeys& hotkeys;          // the hotkey that opens the Activation popup
 };
 
 // The texts the main window shows, in one place.
@@ -121,6 +123,8 @@ class Hidaway : private WatchHost, private SettingsHost, private TrayMenuHost {
   void PicHook1_MouseMove(int slot, float x);
   // Both "&About" entries, the Activation popup's and the Help menu's.
   void About_Click() override;
+  // The hotkey was pressed: the Activation popup, from the keyboard, at the own icon.
+  void Hotkey_Pressed();
   // Help > "&Help" and F1.
   void mnuRHelp_Click();
   // The help viewer's window as the Help command last found it; 0 when it never did.

@@ -1,6 +1,7 @@
 #include "dialogs/options.h"
 
 #include "dialogs/forms_shared.h"
+#include "settings/hotkey_text.h"
 
 namespace hidaway {
 
@@ -38,6 +39,23 @@ void frmOptions::SetTimeScroll(int value) {
   model_.rTime = ResponseTimeCaption(value, locale_.DecimalSeparator());
   if (loaded_) view_.Render(model_);
 }
+
+void frmOptions::SetHotkey(const struct Hotkey& hotkey) {
+  if (model_.hotkey == hotkey) return;
+  model_.hotkey = hotkey;
+  if (loaded_) view_.Render(model_);
+}
+
+void frmOptions::Hotkey_Change(const struct Hotkey& hotkey) {
+  if (hotkey.None() || IsValidHotkey(hotkey)) {
+    SetHotkey(hotkey);
+  } else if (loaded_) {
+    // A key the program does not take (Space, F12, ...): the field shows the one before again.
+    view_.Render(model_);
+  }
+}
+
+void frmOptions::cmdNoHotkey_Click() { SetHotkey({}); }
 
 void frmOptions::ShowModal() {
   EnsureLoaded();

@@ -37,6 +37,8 @@ class frmOptions : public OptionsEvents {
   void SetTimeScroll(int value);
   bool ChkAuto() const { return model_.chkAuto; }
   int TimeScroll() const { return model_.timeScroll; }
+  void SetHotkey(const Hotkey& hotkey);
+  const struct Hotkey& ChosenHotkey() const { return model_.hotkey; }
   OptionsTag Tag() const { return tag_; }
   const OptionsModel& Model() const { return model_; }
 
@@ -46,6 +48,8 @@ class frmOptions : public OptionsEvents {
   // OptionsEvents
   void chkAuto_Click(bool checked) override;
   void TimeScroll_Change(int value) override;
+  void Hotkey_Change(const struct Hotkey& hotkey) override;
+  void cmdNoHotkey_Click() override;
   void Form_KeyUp(int keyCode, bool shift, bool ctrl, bool alt) override;
   void cmdOk_Click() override;
   void cmdCancel_Click() override;

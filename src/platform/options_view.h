@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/forms.h"
+#include "platform/hotkeys.h"
 
 namespace hidaway {
 
@@ -10,6 +11,7 @@ struct OptionsModel {
   bool chkAuto = false;
   int timeScroll = 1;                   // milliseconds, 1..10000
   std::string rTime = "Response &Time :";  // the label's caption
+  Hotkey hotkey;                        // the hotkey field; none shows "None"
 
   bool operator==(const OptionsModel&) const = default;
 };
@@ -22,6 +24,9 @@ class OptionsEvents {
   virtual void TimeScroll_Change(int value) = 0;
   // A key was released anywhere in the dialog; `keyCode` is the virtual-key code.
   virtual void Form_KeyUp(int keyCode, bool shift, bool ctrl, bool alt) = 0;
+  // The user set a combination in the hotkey field, or cleared it with its "&None" button.
+  virtual void Hotkey_Change(const Hotkey& hotkey) = 0;
+  virtual void cmdNoHotkey_Click() = 0;
   virtual void cmdOk_Click() = 0;
   virtual void cmdCancel_Click() = 0;  // also Esc and Alt+L
   virtual void Form_QueryUnload() = 0;  // the close box

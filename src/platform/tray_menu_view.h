@@ -23,6 +23,10 @@ class TrayMenuView {
   // the left button, and returns once it has gone: the chosen entry's id, or 0 when the user
   // dismissed it.
   virtual int Popup(const std::vector<MenuItem>& items) = 0;
+  // The same, opened from the keyboard: at the program's own icon (where the system cannot say
+  // where it is, at the bottom right of the primary screen's work area), with its default entry
+  // selected.
+  virtual int PopupAtOwnIcon(const std::vector<MenuItem>& items) = 0;
 };
 
 }  // namespace hidaway

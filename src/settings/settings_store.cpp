@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "dialogs/forms_shared.h"
+#include "settings/hotkey_text.h"
 #include "settings/number_rule.h"
 #include "platform/reentry.h"
 #include "settings/registry_module.h"
@@ -22,6 +23,13 @@ std::string TrimBlanks(const std::string& text) {
 }
 
 const std::string kOneNul(1, '\0');
+
+std::string With(const char* text, const std::string& value) {
+  std::string out = text;
+  const auto at = out.find("%1");
+  if (at != std::string::npos) out.replace(at, 2, value);
+  return out;
+}
 
 }  // namespace
 
@@ -64,6 +72,7 @@ void Settings::LoadRegEdit() {
   if (outOfRange && !responseTimeLoaded_) responseTime = kDefaultResponseTime;
   SetTimeScroll(responseTime);
   responseTimeLoaded_ = true;
+  if (!hotkeyLoaded_) LoadHotkey();
 
   model_.titles.clear();
   model_.selected = -1;
@@ -88,6 +97,47 @@ void Settings::LoadRegEdit() {
     SaveRegEdit();
     ports_.user.MessageBox(texts::kOutOfDate, texts::kAppTitle, kMbOk | kMbIconInformation);
   }
+}
+
+void Settings::LoadHotkey() {
+  using namespace settings;
+  hotkeyLoaded_ = true;
+  const auto stored = RegReadValue(ports_.registry, kRoot, kKey, kHotkey);
+  // A value that cannot be read, or names no hotkey, counts as none.
+  const std::string* text = stored ? std::get_if<std::string>(&*stored) : nullptr;
+  const std::optional<Hotkey> hotkey = text ? ParseHotkey(*text) : std::nullopt;
+  if (!hotkey || hotkey->None()) return;
+  if (ports_.hotkeys.Register(*hotkey)) {
+    hotkey_ = *hotkey;
+    RegDeleteValueName(ports_.registry, kRoot, kKey, kHotkeyReported);
+    return;
+  }
+  // Taken by another program: said once, not at every start.
+  const std::string name = HotkeyText(*hotkey);
+  if (TextOf(RegReadValue(ports_.registry, kRoot, kKey, kHotkeyReported)) == name) return;
+  ports_.user.MessageBox(With(texts::kHotkeyTaken, name), texts::kAppTitle,
+                         kMbOk | kMbIconExclamation);
+  RegWriteValue(ports_.registry, kRoot, kKey, kHotkeyReported, name, kRegSz);
+}
+
+void Settings::SetHotkey(const Hotkey& hotkey) {
+  using namespace settings;
+  if (hotkey == hotkey_) return;
+  if (hotkey.None() || !IsValidHotkey(hotkey)) {
+    ports_.hotkeys.Unregister();
+    hotkey_ = Hotkey{};
+  } else if (ports_.hotkeys.Register(hotkey)) {
+    hotkey_ = hotkey;
+  } else {
+    const std::string kept =
+        hotkey_.None() ? texts::kNoHotkeyKept : With(texts::kHotkeyKept, HotkeyText(hotkey_));
+    ports_.user.MessageBox(With(texts::kHotkeyTaken, HotkeyText(hotkey)) + "\n" + kept,
+                           texts::kAppTitle, kMbOk | kMbIconExclamation);
+    return;
+  }
+  RegCreateKeyPath(ports_.registry, kRoot, kKey);
+  RegWriteValue(ports_.registry, kRoot, kKey, kHotkey, HotkeyText(hotkey_), kRegSz);
+  RegDeleteValueName(ports_.registry, kRoot, kKey, kHotkeyReported);
 }
 
 void Settings::SaveRegEdit() {
@@ -174,10 +224,12 @@ void Settings::mnuOptions_Click() {
   frmOptions_->EnsureLoaded();
   frmOptions_->SetChkAuto(chkAuto_);
   frmOptions_->SetTimeScroll(timeScroll_);
+  frmOptions_->SetHotkey(hotkey_);
   frmOptions_->ShowModal();
   if (frmOptions_->Tag() != OptionsTag::kOk) return;
   SetChkAuto(frmOptions_->ChkAuto());
   SetTimeScroll(frmOptions_->TimeScroll());
+  SetHotkey(frmOptions_->ChosenHotkey());
 }
 
 }  // namespace hidaway

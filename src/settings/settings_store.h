@@ -5,6 +5,7 @@
 
 #include "dialogs/options.h"
 #include "platform/forms.h"
+#include "platform/hotkeys.h"
 #include "platform/locale.h"
 #include "platform/options_view.h"
 #include "platform/program_file.h"
@@ -22,6 +23,10 @@ inline constexpr const char* kResponseTime = "RT";
 // Written once the start-with-Windows question has been asked, so that it is asked once in
 // the life of the settings whatever the answer; saving leaves it alone.
 inline constexpr const char* kAutoLoadAsked = "AutoLoadAsked";
+// The hotkey that opens the Activation popup ("Ctrl+Alt+H"; empty or missing: none), written when
+// Options' Ok is pressed; and the one start-up last found taken, so that it says so once.
+inline constexpr const char* kHotkey = "Hotkey";
+inline constexpr const char* kHotkeyReported = "HotkeyReported";
 
 // The current user's Run key, which every user may write. The machine's, where earlier versions
 // wrote the value, still counts when it holds one, and turning the option off clears both.
@@ -55,6 +60,12 @@ namespace hidaway::texts {
 inline constexpr const char* kAutoLoadQuestion = "Do you wish to Auto Load Hidaway on Startup?";
 inline constexpr const char* kOutOfDate =
     "Youre System has an out of Date Registry Setting\rAnd has been updated";
+// "%1": the hotkey that could not be registered.
+inline constexpr const char* kHotkeyTaken =
+    "The hotkey %1 could not be registered: another program already uses it.";
+// "%1": the hotkey kept.
+inline constexpr const char* kHotkeyKept = "Hidaway keeps %1.";
+inline constexpr const char* kNoHotkeyKept = "Hidaway keeps no hotkey.";
 inline constexpr const char* kAutoLoadNotChanged =
     "Hidaway could not change whether it starts with Windows. Changing it needs the right to "
     "change this computer's settings.";
@@ -82,6 +93,7 @@ class Settings {
     OptionsView& optionsView;  // frmOptions
     const Screen& screen;
     Locale& locale;  // the decimal separator of the Options label
+    Hotkeys& hotkeys;
   };
   // `model` holds the titles (ApplicationsList), `iconSpecs` their icon specifications; both
   // belong to the caller.
@@ -104,8 +116,15 @@ class Settings {
   // The hidden scroll bar TimeScroll: a value outside 1..10000 is refused; a new value
   // becomes the watch timer's interval at once.
   void SetTimeScroll(int value);
+  // The hotkey registered now: none when none is set or the one set is taken.
+  Hotkey CurrentHotkey() const { return hotkey_; }
+  // Options' Ok with this hotkey: registered and stored, or, when another program holds it,
+  // refused with a message that keeps the one before.
+  void SetHotkey(const Hotkey& hotkey);
 
  private:
+  // Start-up: the stored hotkey, registered, or reported once when it is taken.
+  void LoadHotkey();
   void chkAuto_Click();
   void TimeScroll_Change();
   bool StartWithWindowsStored();
@@ -122,6 +141,8 @@ class Settings {
   std::unique_ptr<frmOptions> frmOptions_;  // made on first use, kept
   bool optionsRunning_ = false;
   bool autoLoadAsked_ = false;  // the start-with-Windows question was asked in this run
+  bool hotkeyLoaded_ = false;   // Undo reloads the settings, but not the hotkey
+  Hotkey hotkey_;
 };
 
 }  // namespace hidaway

@@ -72,6 +72,13 @@ void TrayMenus::PicHook0_MouseMove(float x) {
   }
 }
 
+void TrayMenus::ActivationFromKeyboard() {
+  shown_ = watch_.ActivationEntries();
+  const int chosen = view_.PopupAtOwnIcon(ActivationMenu());
+  Choose(chosen);
+  shown_.clear();
+}
+
 void TrayMenus::PicHook1_MouseMove(int slot, float x) {
   clsTrayIcon* icon = watch_.TrayIcons(slot);
   if (icon == nullptr) return;

@@ -52,6 +52,9 @@ class TrayMenus {
   void PicHook0_MouseMove(float x);
   // A mouse event on the icon of the hidden window in slot `slot`.
   void PicHook1_MouseMove(int slot, float x);
+  // The hotkey: the Activation popup at the program's own icon, its default entry selected, for
+  // the arrow keys and Enter.
+  void ActivationFromKeyboard();
   // Operations entry Op(k), acting on OperationSlot.
   void Op_Click(int k);
   // Activation entry Lineer(n).

@@ -449,6 +449,9 @@ LRESULT MainWindowView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
       if (wParam == kWatchTimerId) controller_->watch().Timer1_Timer();
       return 0;
+    case WM_HOTKEY:
+      controller_->Hotkey_Pressed();
+      return 0;
     case WM_CLOSE:
       controller_->QueryClose(CloseCause::kUser);
       return 0;

@@ -1,5 +1,7 @@
 #include "win32/options_dialog.h"
 
+#include <commctrl.h>
+
 #include <cmath>
 
 #include "win32/exception_boundary.h"
@@ -11,17 +13,46 @@ namespace {
 
 constexpr int kMinTime = 1, kMaxTime = 10000, kSmallStep = 500, kLargeStep = 1000;
 
-constexpr int kWidth = 3150, kHeight = 1755;
+// One row more than the form was drawn with, for the hotkey: its label, its field and the button
+// that clears it, between the response time and the buttons, which move down by that row.
+constexpr int kHotkeyRow = 465;
+constexpr int kWidth = 3150, kHeight = 1755 + kHotkeyRow;
 constexpr Place kChkAuto{90, 120, 3045, 240};
 constexpr Place kRTime{75, 525, 1725, 255};
 constexpr Place kTimeScroll{75, 825, 2940, 195};
-constexpr Place kCmdOk{45, 1365, 1120, 345};
-constexpr Place kCmdCancel{1980, 1365, 1120, 350};
+constexpr Place kHotkeyLabel{75, 1245, 780, 255};
+constexpr Place kHotkey{870, 1200, 1395, 315};
+constexpr Place kNoHotkey{2340, 1185, 735, 345};
+constexpr Place kCmdOk{45, 1365 + kHotkeyRow, 1120, 345};
+constexpr Place kCmdCancel{1980, 1365 + kHotkeyRow, 1120, 350};
+
+// The hotkey field's modifier flags and the window system's hotkey modifiers name the same keys
+// with other bits.
+WORD FieldValue(const Hotkey& hotkey) {
+  BYTE flags = 0;
+  if (hotkey.modifiers & Hotkey::kShift) flags |= HOTKEYF_SHIFT;
+  if (hotkey.modifiers & Hotkey::kCtrl) flags |= HOTKEYF_CONTROL;
+  if (hotkey.modifiers & Hotkey::kAlt) flags |= HOTKEYF_ALT;
+  return hotkey.None() ? 0 : MAKEWORD(static_cast<BYTE>(hotkey.key), flags);
+}
+
+Hotkey FromField(WORD value) {
+  Hotkey hotkey;
+  const BYTE flags = HIBYTE(value);
+  hotkey.key = LOBYTE(value);
+  if (flags & HOTKEYF_SHIFT) hotkey.modifiers |= Hotkey::kShift;
+  if (flags & HOTKEYF_CONTROL) hotkey.modifiers |= Hotkey::kCtrl;
+  if (flags & HOTKEYF_ALT) hotkey.modifiers |= Hotkey::kAlt;
+  return hotkey;
+}
 
 }  // namespace
 
 OptionsDialogView::OptionsDialogView(HINSTANCE instance, const Screen& screen)
-    : DialogWindow(instance, screen, kOptionsClass) {}
+    : DialogWindow(instance, screen, kOptionsClass) {
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_HOTKEY_CLASS};
+  InitCommonControlsEx(&controls);
+}
 
 OptionsDialogView::~OptionsDialogView() { Destroy(); }
 
@@ -37,6 +68,11 @@ void OptionsDialogView::Create(const OptionsModel& model, OptionsEvents& events)
      kChkAuto);
   at("STATIC", "", SS_LEFT, kIdRTime, kRTime);
   HWND scroll = at("SCROLLBAR", "", SBS_HORZ | WS_TABSTOP, kIdTimeScroll, kTimeScroll);
+  at("STATIC", "Hot&key :", SS_LEFT, kIdHotkeyLabel, kHotkeyLabel);
+  HWND field = Add(HOTKEY_CLASSA, "", WS_TABSTOP, kIdHotkey, kHotkey, WS_EX_CLIENTEDGE);
+  // A key without a modifier would be taken from every program: the field adds Ctrl+Alt.
+  SendMessageA(field, HKM_SETRULES, HKCOMB_NONE, MAKELPARAM(HOTKEYF_CONTROL | HOTKEYF_ALT, 0));
+  at("BUTTON", "&None", BS_PUSHBUTTON | WS_TABSTOP, kIdNoHotkey, kNoHotkey);
   at("BUTTON", "&Ok", BS_PUSHBUTTON | WS_TABSTOP, kIdCmdOk, kCmdOk);
   at("BUTTON", "Cance&l", BS_PUSHBUTTON | WS_TABSTOP, kIdCmdCancel, kCmdCancel);
   SCROLLINFO info{};
@@ -57,6 +93,10 @@ void OptionsDialogView::Render(const OptionsModel& model) {
   info.fMask = SIF_POS;
   info.nPos = model.timeScroll;
   SetScrollInfo(GetDlgItem(window_, kIdTimeScroll), SB_CTL, &info, TRUE);
+  HWND field = GetDlgItem(window_, kIdHotkey);
+  const WORD value = FieldValue(model.hotkey);
+  if (static_cast<WORD>(SendMessageA(field, HKM_GETHOTKEY, 0, 0)) != value)
+    SendMessageA(field, HKM_SETHOTKEY, value, 0);
 }
 
 void OptionsDialogView::ShowModal() {
@@ -115,6 +155,14 @@ LRESULT OptionsDialogView::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
         case kIdChkAuto:
           if (HIWORD(wParam) == BN_CLICKED)
             events_->chkAuto_Click(IsDlgButtonChecked(window_, kIdChkAuto) == BST_CHECKED);
+          return 0;
+        case kIdHotkey:
+          if (HIWORD(wParam) == EN_CHANGE)
+            events_->Hotkey_Change(FromField(static_cast<WORD>(
+                SendMessageA(GetDlgItem(window_, kIdHotkey), HKM_GETHOTKEY, 0, 0))));
+          return 0;
+        case kIdNoHotkey:
+          if (HIWORD(wParam) == BN_CLICKED) events_->cmdNoHotkey_Click();
           return 0;
         case kIdCmdOk: events_->cmdOk_Click(); return 0;
         case kIdCmdCancel: events_->cmdCancel_Click(); return 0;

@@ -14,6 +14,9 @@ enum OptionsControlId : int {
   kIdRTime = 102,
   kIdTimeScroll = 103,
   kIdCmdOk = 104,
+  kIdHotkeyLabel = 105,
+  kIdHotkey = 106,
+  kIdNoHotkey = 107,
   kIdCmdCancel = IDCANCEL,
 };
 

@@ -21,6 +21,38 @@ class PopupMenu {
 }  // namespace
 
 int WindowsTrayMenus::Popup(const std::vector<MenuItem>& items) {
+  POINT at{};
+  GetCursorPos(&at);
+  return Track(items, at, false);
+}
+
+int WindowsTrayMenus::PopupAtOwnIcon(const std::vector<MenuItem>& items) {
+  // Where the shell shows the program's icon (Windows 7 and later, looked up here so that the
+  // program still starts where it is missing); elsewhere, and for an icon the shell keeps out of
+  // sight, the bottom right corner of the primary screen's work area.
+  RECT work{};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  POINT at{work.right, work.bottom};
+  struct Identifier {
+    DWORD cbSize;
+    HWND hWnd;
+    UINT uID;
+    GUID guidItem;
+  } icon{sizeof(Identifier), ownIcon_, 1, {}};
+  using GetRect = HRESULT(WINAPI*)(const Identifier*, RECT*);
+  if (HMODULE shell = GetModuleHandleA("shell32.dll"))
+    if (auto getRect = reinterpret_cast<GetRect>(
+            reinterpret_cast<void*>(GetProcAddress(shell, "Shell_NotifyIconGetRect")))) {
+      RECT r{};
+      if (ownIcon_ && SUCCEEDED(getRect(&icon, &r)) && r.right > r.left &&
+          r.bottom > work.top && r.right > work.left) {
+        at = POINT{r.left + (r.right - r.left) / 2, r.top};
+      }
+    }
+  return Track(items, at, true);
+}
+
+int WindowsTrayMenus::Track(const std::vector<MenuItem>& items, POINT at, bool fromKeyboard) {
   PopupMenu menu;
   if (!menu.get()) return 0;
   for (const MenuItem& item : items) {
@@ -33,14 +65,16 @@ int WindowsTrayMenus::Popup(const std::vector<MenuItem>& items) {
     if (item.isDefault) SetMenuDefaultItem(menu.get(), static_cast<UINT>(item.id), FALSE);
   }
 
-  POINT at{};
-  GetCursorPos(&at);
   // The owner must be the foreground window while the menu is up, or a click elsewhere would
   // leave the menu open; and the message posted afterwards lets the menu go away at once.
   SetForegroundWindow(owner_);
+  // From the keyboard the first entry, the default one, is selected, as the menu key does: the
+  // arrow keys and Enter work at once.
+  if (fromKeyboard) PostMessageA(owner_, WM_KEYDOWN, VK_DOWN, 0);
+  const UINT align = fromKeyboard ? TPM_RIGHTALIGN | TPM_BOTTOMALIGN : TPM_RIGHTALIGN;
   const int chosen = static_cast<int>(TrackPopupMenu(
-      menu.get(), TPM_RIGHTALIGN | TPM_LEFTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0,
-      owner_, nullptr));
+      menu.get(), align | TPM_LEFTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, owner_,
+      nullptr));
   PostMessageA(owner_, WM_NULL, 0, 0);
   return chosen;
 }

@@ -9,10 +9,15 @@ namespace hidaway::win32 {
 class WindowsTrayMenus : public TrayMenuView {
  public:
   void SetOwner(HWND owner) { owner_ = owner; }
+  // The receiver of the program's own tray icon, whose place the keyboard's popup opens at.
+  void SetOwnIcon(HWND receiver) { ownIcon_ = receiver; }
   int Popup(const std::vector<MenuItem>& items) override;
+  int PopupAtOwnIcon(const std::vector<MenuItem>& items) override;
 
  private:
+  int Track(const std::vector<MenuItem>& items, POINT at, bool fromKeyboard);
   HWND owner_ = nullptr;
+  HWND ownIcon_ = nullptr;
 };
 
 }  // namespace hidaway::win32

@@ -1,5 +1,7 @@
 #include "win32/windows_ports.h"
 
+#include "win32/handles.h"
+
 namespace hidaway::win32 {
 
 bool WindowsPorts::Create() {
@@ -14,13 +16,15 @@ bool WindowsPorts::Create() {
   timer.Attach(owner);
   trayMenus.SetOwner(owner);
   iconFinder.SetOwner(user.Dialogs());
+  hotkeys.SetWindow(owner);
+  trayMenus.SetOwnIcon(ToHwnd(window.OwnReceiver()));
   return true;
 }
 
 Ports WindowsPorts::ports() {
   return Ports{shell,   screen,    user,      timer,     clock,   desktop, registry,
                icons,   window,    program,   locale,    options, trayMenus, documents,
-               newEdit, folders,   files,     iconFinder, about,  random};
+               newEdit, folders,   files,     iconFinder, about,  random, hotkeys};
 }
 
 }  // namespace hidaway::win32

@@ -8,6 +8,7 @@
 #include "win32/about_box.h"
 #include "win32/desktop_adapter.h"
 #include "win32/file_system_adapter.h"
+#include "win32/hotkeys_adapter.h"
 #include "win32/icon_files_adapter.h"
 #include "win32/icon_finder_view.h"
 #include "win32/main_window.h"
@@ -59,6 +60,7 @@ class WindowsPorts {
   IconFinderWindow iconFinder{instance_, screen};
   AboutBoxView about{instance_, screen};
   ClockSeededRandom random;
+  WindowsHotkeys hotkeys;
 };
 
 }  // namespace hidaway::win32

@@ -3,8 +3,12 @@
 // with the keys a user presses, and what an entry did is read from the windows it acted on.
 #include <windows.h>
 #include <shellapi.h>
+#include <commctrl.h>
 
 #include <cstdint>
+#include <initializer_list>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -437,6 +441,121 @@ TEST_F(TrayMenus, AWindowWhoseProgramIsBusyForAMomentEndsMaximisedOrRestoredWith
     EXPECT_EQ(HidesOf(w), hides);
     ShowWindow(w, SW_MINIMIZE);
   }
+  EXPECT_TRUE(app.Running());
+}
+
+// --- the hotkey ----------------------------------------------------------------------------------
+
+// A combination pressed and released on the keyboard, as the user's fingers do it.
+void Chord(std::initializer_list<WORD> keys) {
+  for (WORD k : keys) Key(k, false);
+  for (auto it = std::rbegin(keys); it != std::rend(keys); ++it) Key(*it, true);
+}
+
+// The popup the hotkey opened, once its loop answers.
+Popup MenuOpened(const Hidaway& app, Millis timeout = kTimeout) {
+  Popup popup;
+  WaitUntil([&] { return (popup.window = MenuWindow(app.Id())) != nullptr; }, timeout);
+  if (popup.window == nullptr || !WaitForIdle(popup.window) ||
+      !GetWindowRect(popup.window, &popup.rect))
+    popup.window = nullptr;
+  return popup;
+}
+
+constexpr const char* kOptionsClass = "HidawayOptions";
+constexpr int kHotkeyField = 106, kNoHotkey = 107, kOptionsOk = 104;
+
+// Options, with this combination set in its hotkey field (as the field reports a key the user
+// pressed in it), then Ok.
+void SetHotkeyInOptions(const Hidaway& app, WORD vk, BYTE fieldFlags) {
+  app.Command(ids::kOptions);
+  HWND dialog = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    dialog = FindTopLevelWindow(app.Id(), "Options", kOptionsClass);
+    return dialog && IsWindowVisible(dialog);
+  }));
+  HWND field = GetDlgItem(dialog, kHotkeyField);
+  ASSERT_NE(field, nullptr);
+  if (vk == 0) {
+    ASSERT_TRUE(ClickControl(GetDlgItem(dialog, kNoHotkey)));
+  } else {
+    SendMessageA(field, HKM_SETHOTKEY, MAKEWORD(vk, fieldFlags), 0);
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(kHotkeyField, EN_CHANGE), reinterpret_cast<LPARAM>(field));
+  }
+  ASSERT_TRUE(WaitForIdle(dialog));
+  ASSERT_TRUE(ClickControl(GetDlgItem(dialog, kOptionsOk)));
+}
+
+std::optional<std::string> StoredHotkey() {
+  return reg::ReadString(HKEY_CURRENT_USER, reg::kSettingsKey, "Hotkey");
+}
+
+TEST_F(TrayMenus, TheHotkeyOpensTheActivationPopupAndEndAndEnterRestoreTheLastHiddenWindow) {
+  Register({{"editor", Shell32Icon(3)}});
+  ASSERT_TRUE(reg::WriteString(HKEY_CURRENT_USER, reg::kSettingsKey, "Hotkey", "Ctrl+Alt+H", false));
+  Process target = Process::Start(TargetWindowExePath(), "--minimised \"A - Editor\" \"B - Editor\"");
+  const std::vector<HWND> windows = TargetWindows(target, 2);
+  ASSERT_EQ(windows.size(), 2u);
+  Hidaway app = StartWatching();
+  for (HWND w : windows) ASSERT_TRUE(WaitUntil([&] { return HiddenAndMinimised(w); }));
+  ASSERT_TRUE(WaitForTrayIconCount("B - Editor", 1));
+
+  Chord({VK_CONTROL, VK_MENU, 'H'});
+  Popup popup = MenuOpened(app);
+  ASSERT_TRUE(popup) << "the hotkey opened no popup";
+  Screenshot("activation-from-the-hotkey", popup.window);
+  // End selects the last entry, the window hidden last; Enter chooses it. Keys only.
+  Key(VK_END, false), Key(VK_END, true);
+  Key(VK_RETURN, false), Key(VK_RETURN, true);
+  EXPECT_TRUE(WaitForNoMenu(app.Id()));
+  const HWND last = windows[1];
+  EXPECT_TRUE(WaitUntil([&] { return ActiveAndRestored(last); })) << "visible, not minimised, active";
+  EXPECT_TRUE(HiddenAndMinimised(windows[0]));
+  EXPECT_TRUE(WaitForTrayIconCount("B - Editor", 0));
+}
+
+TEST_F(TrayMenus, OptionsSetsTheHotkeyAtOnceNoneStopsItAndOneThatAnotherProgramHoldsIsRefused) {
+  Register({{"editor", Shell32Icon(3)}});
+  Hidaway app = StartWatching();
+  // Ctrl+Alt+J, chosen in Options: it works at once and is stored.
+  SetHotkeyInOptions(app, 'J', HOTKEYF_CONTROL | HOTKEYF_ALT);
+  EXPECT_TRUE(WaitUntil([] { return StoredHotkey() == std::optional<std::string>("Ctrl+Alt+J"); }));
+  Chord({VK_CONTROL, VK_MENU, 'J'});
+  Popup popup = MenuOpened(app);
+  ASSERT_TRUE(popup);
+  EXPECT_TRUE(Dismiss(app, popup));
+
+  // Ctrl+Alt+K instead: the old one opens nothing any more.
+  SetHotkeyInOptions(app, 'K', HOTKEYF_CONTROL | HOTKEYF_ALT);
+  EXPECT_TRUE(WaitUntil([] { return StoredHotkey() == std::optional<std::string>("Ctrl+Alt+K"); }));
+  Chord({VK_CONTROL, VK_MENU, 'J'});
+  EXPECT_FALSE(MenuOpened(app, Millis(1500))) << "the old hotkey still opens the popup";
+  Chord({VK_CONTROL, VK_MENU, 'K'});
+  popup = MenuOpened(app);
+  ASSERT_TRUE(popup);
+  EXPECT_TRUE(Dismiss(app, popup));
+
+  // Another program holds Ctrl+Alt+L: refused, said, and Ctrl+Alt+K still works.
+  ASSERT_TRUE(RegisterHotKey(nullptr, 7, MOD_CONTROL | MOD_ALT, 'L'));
+  SetHotkeyInOptions(app, 'L', HOTKEYF_CONTROL | HOTKEYF_ALT);
+  auto box = WaitForMessageBox(app.Id());
+  ASSERT_TRUE(box.has_value());
+  EXPECT_EQ(box->text,
+            "The hotkey Ctrl+Alt+L could not be registered: another program already uses it.\n"
+            "Hidaway keeps Ctrl+Alt+K.");
+  ASSERT_TRUE(ClickButton(box->window, IDOK));
+  UnregisterHotKey(nullptr, 7);
+  EXPECT_EQ(StoredHotkey(), std::optional<std::string>("Ctrl+Alt+K"));
+  Chord({VK_CONTROL, VK_MENU, 'K'});
+  popup = MenuOpened(app);
+  ASSERT_TRUE(popup);
+  EXPECT_TRUE(Dismiss(app, popup));
+
+  // None: no hotkey at all.
+  SetHotkeyInOptions(app, 0, 0);
+  EXPECT_TRUE(WaitUntil([] { return StoredHotkey() == std::optional<std::string>(""); }));
+  Chord({VK_CONTROL, VK_MENU, 'K'});
+  EXPECT_FALSE(MenuOpened(app, Millis(1500))) << "None left a hotkey";
   EXPECT_TRUE(app.Running());
 }
 

@@ -14,6 +14,11 @@ class FakeTrayMenuView : public TrayMenuView {
     popups.push_back(items);
     return choose ? choose(items) : 0;
   }
+  int PopupAtOwnIcon(const std::vector<MenuItem>& items) override {
+    ++keyboardPopups;
+    return Popup(items);
+  }
+  int keyboardPopups = 0;  // how many of the popups were opened from the keyboard
 
   // The id of the entry with this caption in `items`, or 0.
   static int IdOf(const std::vector<MenuItem>& items, const std::string& caption) {

@@ -4,6 +4,7 @@
 #include "fakes/fake_about.h"
 #include "fakes/fake_desktop.h"
 #include "fakes/fake_file_system.h"
+#include "fakes/fake_hotkeys.h"
 #include "fakes/fake_documents.h"
 #include "fakes/fake_new_edit.h"
 #include "fakes/fake_options.h"
@@ -36,12 +37,13 @@ struct FakePorts {
   FakeIconFinderView iconFinderView;
   FakeAboutView aboutView;
   FakeRandom random;
+  FakeHotkeys hotkeys;
 
   Ports ports() {
     user.clock = &clock;  // a wait for messages moves this clock on
     return Ports{shell, screen, user, timer, clock, desktop, registry, icons, window, program, locale,
                  optionsView, trayMenus, documents, newEditView, folders, files,
-                 iconFinderView, aboutView, random};
+                 iconFinderView, aboutView, random, hotkeys};
   }
 };
 
