@@ -77,7 +77,9 @@ class Hidaway : private WatchHost, private SettingsHost, private TrayMenuHost {
 
   // The parts.
   Watch& watch() { return watch_; }
+  const Watch& watch() const { return watch_; }
   Settings& settings() { return settings_; }
+  const Settings& settings() const { return settings_; }
   TitlesListEditor& titles() { return titlesList_; }
   // The popups of the tray icons and the commands they give.
   TrayMenus& Menus() { return *trayMenus_; }
