@@ -45,6 +45,7 @@ struct Ports {
   IconFinderView& iconFinderView;     // IconFinder, the icon browser
   AboutView& aboutView;      // frmAbout
   RandomSource& random;      // the About box's games
+  WindowEvents& events;      // the system's window events, for the watch
 };
 
 // The texts the main window shows, in one place.

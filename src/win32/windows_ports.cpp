@@ -20,7 +20,8 @@ bool WindowsPorts::Create() {
 Ports WindowsPorts::ports() {
   return Ports{shell,   screen,    user,      timer,     clock,   desktop, registry,
                icons,   window,    program,   locale,    options, trayMenus, documents,
-               newEdit, folders,   files,     iconFinder, about,  random};
+               newEdit, folders,   files,     iconFinder, about,  random,
+               events};
 }
 
 }  // namespace hidaway::win32

@@ -18,6 +18,7 @@
 #include "win32/system_adapters.h"
 #include "win32/tray_menu_view.h"
 #include "win32/user_adapter.h"
+#include "win32/window_events_adapter.h"
 
 namespace hidaway::win32 {
 
@@ -59,6 +60,7 @@ class WindowsPorts {
   IconFinderWindow iconFinder{instance_, screen};
   AboutBoxView about{instance_, screen};
   ClockSeededRandom random;
+  WinEventHooks events{instance_};
 };
 
 }  // namespace hidaway::win32

@@ -12,6 +12,7 @@
 #include "fakes/fake_tray_menus.h"
 #include "fakes/fake_user.h"
 #include "fakes/fake_window.h"
+#include "fakes/fake_window_events.h"
 
 namespace hidaway::fakes {
 
@@ -36,12 +37,13 @@ struct FakePorts {
   FakeIconFinderView iconFinderView;
   FakeAboutView aboutView;
   FakeRandom random;
+  FakeWindowEvents events;
 
   Ports ports() {
     user.clock = &clock;  // a wait for messages moves this clock on
     return Ports{shell, screen, user, timer, clock, desktop, registry, icons, window, program, locale,
                  optionsView, trayMenus, documents, newEditView, folders, files,
-                 iconFinderView, aboutView, random};
+                 iconFinderView, aboutView, random, events};
   }
 };
 
