@@ -421,8 +421,10 @@ std::int64_t Watch::WatchOneWindow(WindowHandle h, unsigned seen, int looks) {
   if (n != 0) {
     std::int64_t tipDue = 0;
     WatchSlot(n, now, &tipDue);
-    // On its way back it may still report itself minimised for a moment.
-    if (table_.Contains(h) && saw(WindowEvent::kMinimizeEnd) && mayLookAgain)
+    // On its way back it may still report itself minimised for a moment, and a window whose
+    // destruction is announced may still be there.
+    if (table_.Contains(h) && (saw(WindowEvent::kMinimizeEnd) || saw(WindowEvent::kDestroy)) &&
+        mayLookAgain)
       return now + kLookAgainMs;
     return tipDue;
   }
