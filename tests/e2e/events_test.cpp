@@ -47,10 +47,16 @@ HWND OpenActivationPopup(const Hidaway& app) {
   return popup != nullptr && WaitForIdle(popup) ? popup : nullptr;
 }
 
-int PopupHeight(HWND popup) {
-  RECT rect{};
-  GetWindowRect(popup, &rect);
-  return rect.bottom - rect.top;
+// The slots of hidden windows: each has its Activation entry and its receiver window, made and
+// released together; the receivers are children of the main window beside the program's own.
+BOOL CALLBACK CountReceiver(HWND child, LPARAM count) {
+  if (ClassNameOf(child) == "HidawayReceiver") ++*reinterpret_cast<int*>(count);
+  return TRUE;
+}
+int Slots(const Hidaway& app) {
+  int receivers = 0;
+  EnumChildWindows(app.MainWindow(), CountReceiver, reinterpret_cast<LPARAM>(&receivers));
+  return receivers - 1;
 }
 
 bool Dismiss(const Hidaway& app, HWND popup) {
@@ -95,10 +101,6 @@ TEST_F(Events, AWindowIsHiddenAndGivenBackAtOnceOnItsEvents) {
   Hidaway app = StartHidaway();
   ASSERT_NE(app.MainWindow(), nullptr);
   ASSERT_TRUE(WaitForTrayIconCount(kAppTitle, 1));
-  HWND popup = OpenActivationPopup(app);
-  ASSERT_NE(popup, nullptr);
-  const int emptyHeight = PopupHeight(popup);
-  ASSERT_TRUE(Dismiss(app, popup));
 
   // Minimised: hidden with its icon at once.
   AfterATick(app);
@@ -106,15 +108,14 @@ TEST_F(Events, AWindowIsHiddenAndGivenBackAtOnceOnItsEvents) {
   EXPECT_TRUE(WaitUntil([&] { return HiddenAndMinimised(a); }, kAtOnce));
   EXPECT_TRUE(WaitForTrayIconCount("A - Editor", 1, kAtOnce));
 
-  // Restored by its program: its icon and its Activation entry go at once.
+  // Restored by its program: its icon and its slot with its Activation entry go at once; the
+  // witnesses keep theirs.
   AfterATick(app);
+  ASSERT_EQ(Slots(app), 3);
   ShowWindow(a, SW_RESTORE);
   EXPECT_TRUE(WaitForTrayIconCount("A - Editor", 0, kAtOnce));
+  EXPECT_TRUE(WaitUntil([&] { return Slots(app) == 2; }, kAtOnce));
   EXPECT_TRUE(WaitUntil([&] { return ShownAndRestored(a); }, kAtOnce));
-  popup = OpenActivationPopup(app);
-  ASSERT_NE(popup, nullptr);
-  EXPECT_EQ(PopupHeight(popup), emptyHeight) << "no entry below the fixed ones";
-  ASSERT_TRUE(Dismiss(app, popup));
 
   // Hidden again, then renamed so that nothing matches: shown at once, still minimised.
   AfterATick(app);
