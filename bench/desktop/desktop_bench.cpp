@@ -48,6 +48,7 @@ struct Options {
   int rounds = 11;
   std::vector<int> responseTimes{3000, 500, 100};
   std::vector<int> titleCounts{10, 100};
+  int stormSeconds = 10;
 } options;
 
 // --- clocks and numbers ----------------------------------------------------------------------------
@@ -103,13 +104,14 @@ std::string CrowdExePath() {
 class Crowd {
  public:
   // Starts a crowd; null when it cannot start.
-  static std::unique_ptr<Crowd> Launch(int first, int count, bool stage) {
+  static std::unique_ptr<Crowd> Launch(int first, int count, bool stage, bool events = false) {
     auto c = std::unique_ptr<Crowd>(new Crowd);
     c->first_ = first;
     c->count_ = count;
     c->stage_ = stage;
     std::string args = std::to_string(first) + " " + std::to_string(count);
     if (stage) args += " --stage";
+    if (events) args += " --raise-events";
     c->process_ = e2e::Process::Start(CrowdExePath(), args);
     if (!c->process_) return nullptr;
     return c;
@@ -489,8 +491,9 @@ double ReactionSpacing(int responseTime, int count) {
 // Minimises `count` stage windows from `from` on, ReactionSpacing apart, and takes each one's
 // time from minimised to hidden. Then restores them, as their own program would, and waits for
 // hidaway.exe to let them go.
-Reaction MeasureReaction(const Crowd& stage, int from, int count, int responseTime) {
-  const double spacing = ReactionSpacing(responseTime, count);
+Reaction MeasureReaction(const Crowd& stage, int from, int count, int responseTime,
+                         double spacingMs = 0) {
+  const double spacing = spacingMs > 0 ? spacingMs : ReactionSpacing(responseTime, count);
   std::vector<HWND> windows;
   for (int i = from; i < from + count; ++i) windows.push_back(stage.Window(i));
   const std::int64_t start = Ticks();
@@ -523,6 +526,55 @@ Reaction MeasureReaction(const Crowd& stage, int from, int count, int responseTi
                               Millis{60000 + 3 * responseTime + 1000 * count}))
       << "hidaway.exe kept restored windows";
   return r;
+}
+
+// A window of this program renamed 100 times a second for `seconds`, raising the name-change
+// event each time as Windows would: hidaway.exe's CPU share and the server's meanwhile. With
+// `matching`, the window is minimised first and waits to be hidden, so every title is a hidden
+// window's.
+struct Storm {
+  double seconds = 0;
+  Cpu cpu;
+};
+Storm MeasureStorm(const Measured& measured, bool matching, int seconds) {
+  WNDCLASSA cls{};
+  cls.lpfnWndProc = DefWindowProcA;
+  cls.hInstance = GetModuleHandleA(nullptr);
+  cls.lpszClassName = "HidawayBenchStorm";
+  RegisterClassA(&cls);
+  const std::string base = matching ? "Storm - " + crowd::ToolName(0) : "Storm - Clock";
+  HWND window = CreateWindowExA(0, cls.lpszClassName, base.c_str(), WS_OVERLAPPEDWINDOW, 0, 0, 200,
+                                100, nullptr, nullptr, cls.hInstance, nullptr);
+  auto pump = [] {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  };
+  ShowWindow(window, matching ? SW_SHOWMINNOACTIVE : SW_SHOWNOACTIVATE);
+  NotifyWinEvent(EVENT_SYSTEM_MINIMIZESTART, window, OBJID_WINDOW, CHILDID_SELF);
+  if (matching) {
+    EXPECT_TRUE(e2e::WaitUntil([&] {
+      pump();
+      return !IsWindowVisible(window);
+    }, Millis{60000})) << "the storm's window was not hidden";
+  }
+  Storm storm;
+  const Cpu before = CpuSeconds(measured);
+  const std::int64_t t0 = Ticks();
+  for (int k = 0; MillisSince(t0) < seconds * 1000.0; ++k) {
+    const std::string title = base + " " + std::to_string(k);
+    SetWindowTextA(window, title.c_str());
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window, OBJID_WINDOW, CHILDID_SELF);
+    pump();
+    const double due = (k + 1) * 10.0;
+    while (MillisSince(t0) < due) Sleep(static_cast<DWORD>(std::max(1.0, due - MillisSince(t0))));
+  }
+  storm.seconds = MillisSince(t0) / 1000;
+  const Cpu after = CpuSeconds(measured);
+  storm.cpu = {after.program - before.program, before.server < 0 ? -1 : after.server - before.server};
+  DestroyWindow(window);
+  NotifyWinEvent(EVENT_OBJECT_DESTROY, window, OBJID_WINDOW, CHILDID_SELF);
+  pump();
+  return storm;
 }
 
 void Quit(e2e::Hidaway& app) {
@@ -624,6 +676,12 @@ TEST_F(DesktopBench, PassesReactionIdleAndMemory) {
     Reaction r;
   };
   std::vector<ReactionRow> reactions;
+  std::vector<ReactionRow> eventReactions;  // the same windows raising the system's events
+  struct StormRow {
+    const char* what;
+    Storm s;
+  };
+  std::vector<StormRow> storms;
   struct IdleRow {
     int responseTime;
     int windows;
@@ -640,6 +698,8 @@ TEST_F(DesktopBench, PassesReactionIdleAndMemory) {
   const int stageCount = std::max(options.reactionWindows, options.hidden);
   std::unique_ptr<Crowd> stage = Crowd::Launch(100000, stageCount, true);
   ASSERT_TRUE(stage && stage->Ready()) << "could not make the stage windows";
+  std::unique_ptr<Crowd> eventStage = Crowd::Launch(200000, options.reactionWindows, true, true);
+  ASSERT_TRUE(eventStage && eventStage->Ready()) << "could not make the stage that raises events";
   const Millis stageTimeout{60000 + 1000 * stageCount};
 
   std::vector<int> responseTimes = options.responseTimes;
@@ -671,6 +731,13 @@ TEST_F(DesktopBench, PassesReactionIdleAndMemory) {
     }
 
     reactions.push_back({rt, MeasureReaction(*stage, 0, options.reactionWindows, rt)});
+    // One window at a time, well apart: each reaction is the event's alone.
+    eventReactions.push_back(
+        {rt, MeasureReaction(*eventStage, 0, options.reactionWindows, rt, 150)});
+    if (longest) {
+      storms.push_back({"matching nothing", MeasureStorm(measured, false, options.stormSeconds)});
+      storms.push_back({"hidden, matching", MeasureStorm(measured, true, options.stormSeconds)});
+    }
 
     if (shortest) {
       std::vector<HWND> all;
@@ -697,6 +764,19 @@ TEST_F(DesktopBench, PassesReactionIdleAndMemory) {
   for (const auto& [rt, r] : reactions)
     Print("%12d | %13.2f | %10.1f %10.1f | %10.3f %10.3f | %12.1f\n", rt, r.perTick, r.median,
           r.worst, r.median / rt, r.worst / rt, r.worst - rt);
+
+  Print("\nReaction with events: minimised to hidden, %d windows raising the system's events, one "
+        "every 150 ms, on %d top-level windows\n", options.reactionWindows, windows);
+  Print("%12s | %10s %10s | %22s\n", "response ms", "median ms", "worst ms",
+        "without events: median / worst ms");
+  for (std::size_t i = 0; i < eventReactions.size(); ++i)
+    Print("%12d | %10.1f %10.1f | %10.1f / %10.1f\n", eventReactions[i].responseTime,
+          eventReactions[i].r.median, eventReactions[i].r.worst, reactions[i].r.median,
+          reactions[i].r.worst);
+  for (const StormRow& st : storms)
+    Print("Rename storm (100 a second, %s window, %.1f s): hidaway.exe %.2f%% of a core, server "
+          "%.2f%%\n", st.what, st.s.seconds, 100.0 * st.s.cpu.program / st.s.seconds,
+          100.0 * st.s.cpu.server / st.s.seconds);
 
   Print("\nIdle: hidaway.exe's CPU time with nothing to do%s\n",
         UnderWine() ? " (and the Wine server's, which answers its window calls)" : "");
@@ -738,6 +818,7 @@ int main(int argc, char** argv) {
     else if (name == "--reaction-seconds") options.reactionSeconds = std::atoi(value);
     else if (name == "--hidden") options.hidden = std::atoi(value);
     else if (name == "--rounds") options.rounds = std::atoi(value);
+    else if (name == "--storm-seconds") options.stormSeconds = std::atoi(value);
     else if (name == "--response-times") options.responseTimes = NumberList(value);
     else {
       std::fprintf(stderr, "unknown option %s\n", name.c_str());

@@ -1,12 +1,14 @@
 // A crowd of real top-level windows of another program, for the desktop benchmark.
 //
-//   window_crowd.exe FIRST COUNT [--stage]
+//   window_crowd.exe FIRST COUNT [--stage] [--raise-events]
 //
 // Makes COUNT windows, numbered from FIRST. A crowd mixes restored, minimised and matching
 // windows as crowd::KindOf says; a stage makes them all restored, titled crowd::StageTitleOf, for
 // the benchmark to minimise one by one. Every window is listed in the memory block
 // crowd::BlockName(this process), which also receives the moments each window was minimised and
-// hidden. Runs until it is ended.
+// hidden. Runs until it is ended. With --raise-events, each window raises the window events that
+// Windows raises by itself (Wine raises none): minimise start when it is minimised, minimise end
+// when it comes back, show and hide.
 #include <windows.h>
 
 #include <cstdlib>
@@ -18,6 +20,11 @@
 namespace {
 
 crowd::Block* block = nullptr;
+bool raiseEvents = false;
+
+void Raise(DWORD event, HWND window) {
+  if (raiseEvents) NotifyWinEvent(event, window, OBJID_WINDOW, CHILDID_SELF);
+}
 
 std::int64_t Now() {
   LARGE_INTEGER now;
@@ -32,11 +39,21 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     if (message == WM_SIZE && wParam == SIZE_MINIMIZED) {
       entry.hiddenAt = 0;
       entry.minimisedAt = Now();
+      Raise(EVENT_SYSTEM_MINIMIZESTART, window);
+    } else if (message == WM_SIZE && wParam == SIZE_RESTORED) {
+      Raise(EVENT_SYSTEM_MINIMIZEEND, window);
     } else if (message == WM_WINDOWPOSCHANGED &&
                (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_HIDEWINDOW) != 0 &&
                entry.hiddenAt == 0) {
       entry.hiddenAt = Now();
     }
+  }
+  if (message == WM_WINDOWPOSCHANGED) {
+    const UINT flags = reinterpret_cast<const WINDOWPOS*>(lParam)->flags;
+    const LRESULT result = DefWindowProcA(window, message, wParam, lParam);
+    if (flags & SWP_SHOWWINDOW) Raise(EVENT_OBJECT_SHOW, window);
+    if (flags & SWP_HIDEWINDOW) Raise(EVENT_OBJECT_HIDE, window);
+    return result;
   }
   return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -47,7 +64,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   if (__argc < 3) return 2;
   const int first = std::atoi(__argv[1]);
   const int count = std::atoi(__argv[2]);
-  const bool stage = __argc > 3 && std::strcmp(__argv[3], "--stage") == 0;
+  bool stage = false;
+  for (int i = 3; i < __argc; ++i) {
+    if (std::strcmp(__argv[i], "--stage") == 0) stage = true;
+    if (std::strcmp(__argv[i], "--raise-events") == 0) raiseEvents = true;
+  }
   if (count <= 0) return 2;
 
   const std::size_t size = crowd::BlockSize(count);

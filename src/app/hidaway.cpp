@@ -12,7 +12,8 @@ Hidaway::Hidaway(const Ports& ports)
     : ports_(ports),
       ownTrayIcon_(std::make_unique<clsTrayIcon>(ports.shell, ports.screen)),
       slotIcons_(ports.shell, ports.screen, ports.window, ports.icons),
-      watch_(Watch::Ports{ports.desktop, ports.registry, ports.user, ports.timer, ports.clock},
+      watch_(Watch::Ports{ports.desktop, ports.registry, ports.user, ports.timer, ports.clock,
+                          ports.events},
              model_.titles, IconSpecs, slotIcons_, *this),
       settings_(Settings::Ports{ports.registry, ports.user, ports.timer, ports.program,
                                 ports.optionsView, ports.screen, ports.locale, ports.hotkeys},
@@ -56,6 +57,7 @@ void Hidaway::Load() {
     ports_.user.MessageBox(texts::kNeedsTitle, texts::kAppTitle, kMbOk | kMbIconInformation);
   }
   ports_.timer.SetEnabled(true);
+  watch_.StartWindowEvents();
   if (model_.titles.empty()) {
     model_.editEnabled = model_.removeEnabled = model_.upEnabled = model_.downEnabled = false;
     model_.listEnabled = false;

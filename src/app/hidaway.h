@@ -47,6 +47,7 @@ struct Ports {
   AboutView& aboutView;      // frmAbout
   RandomSource& random;      // the About box's games
   Hotkeys& hotkeys;          // the hotkey that opens the Activation popup
+  WindowEvents& events;      // the system's window events, for the watch
 };
 
 // The texts the main window shows, in one place.

@@ -1,5 +1,7 @@
 #pragma once
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "platform/icon_files.h"
 
@@ -17,6 +19,7 @@ class IconPicture {
 
  private:
   friend IconPicture IconToPicture(IconFiles& files, IconHandle icon);
+  friend class PictureCache;
 
   struct Owner {
     Owner(IconFiles& f, IconHandle i) : files(f), icon(i) {}
@@ -27,6 +30,18 @@ class IconPicture {
     IconHandle icon;
   };
   std::shared_ptr<const Owner> owner_;
+};
+
+// Pictures found again by a key (an icon specification's text) for as long as some copy of them
+// lives: the cache itself keeps none alive, so an icon is still destroyed with the last copy.
+class PictureCache {
+ public:
+  // The living picture remembered under `key`; empty when there is none.
+  IconPicture Find(const std::string& key) const;
+  void Remember(const std::string& key, const IconPicture& picture);
+
+ private:
+  std::unordered_map<std::string, std::weak_ptr<const IconPicture::Owner>> pictures_;
 };
 
 // Wraps an icon handle in a picture that owns it from now on; the caller must not destroy

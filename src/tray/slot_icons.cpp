@@ -9,7 +9,11 @@ namespace hidaway {
 bool SlotIcons::IconInTray(HiddenSlot& slot, const std::string& spec, const std::string& Title) {
   // The slot keeps its own picture, so the icon handle stays valid for as long as the tray
   // icon exists: the shell may need it again when it restarts.
-  slot.picture = LoadIconOfSpec(icons_, spec);
+  slot.picture = pictures_.Find(spec);
+  if (slot.picture.Empty()) {
+    slot.picture = LoadIconOfSpec(icons_, spec);
+    pictures_.Remember(spec, slot.picture);
+  }
   slot.trayIcon = std::make_unique<clsTrayIcon>(shell_, screen_);
   slot.receiver = window_.CreateReceiver(slot.number);
   if (slot.receiver == 0) return false;

@@ -5,6 +5,7 @@
 #include "platform/icon_files.h"
 #include "platform/notification_area.h"
 #include "platform/screen.h"
+#include "tray/icon_picture.h"
 #include "watch/watch.h"
 
 namespace hidaway {
@@ -23,6 +24,9 @@ class SlotIcons : public SlotTray {
   const Screen& screen_;
   MainWindow& window_;
   IconFiles& icons_;
+  // One icon per specification text, shared by the slots that show it: a hide extracts nothing
+  // while another window of the same title is hidden.
+  PictureCache pictures_;
 };
 
 }  // namespace hidaway

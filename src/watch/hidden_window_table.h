@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -21,6 +22,7 @@ struct HiddenSlot {
   IconPicture picture;                      // keeps the tray icon's handle alive
   std::string lastTitle;                    // the title the tooltip shows
   unsigned matchedUnder = 0;                // matcher generation lastTitle was found to match
+  std::int64_t tipChangedAt = 0;            // when an event last changed the tooltip
 };
 
 // An Activation menu entry Lineer(n) of a hidden window.

@@ -11,6 +11,22 @@ Watch::Watch(const Ports& ports, const std::vector<std::string>& titles,
              const std::vector<std::string>& iconSpecs, SlotTray& tray, WatchHost& host)
     : ports_(ports), titles_(titles), IconSpecs(iconSpecs), tray_(tray), host_(host) {}
 
+Watch::~Watch() {
+  if (eventsSubscribed_) ports_.events.Unsubscribe();
+}
+
+void Watch::SetEnding() {
+  ending_ = true;
+  if (eventsSubscribed_) ports_.events.Unsubscribe();
+  eventsSubscribed_ = false;
+  pending_.clear();
+}
+
+void Watch::SetWatchBusy(bool busy) {
+  watchBusy_ = busy;
+  if (!busy) RunEventsLater();
+}
+
 void Watch::ShowPicture(AppPicture picture) {
   // Only a change is shown: setting it again costs the shell a round trip for each window of a
   // tick that hides many.
@@ -89,6 +105,7 @@ void Watch::RefreshAll() {
   } while (refreshAgain_ && !ending_);
   refreshBusy_ = false;
   if (ending_) return;
+  RunEventsLater();
   ShowPicture(AppPicture::kNotGot);
   ports_.timer.SetInterval(1);
   if (suspended_) {
@@ -228,6 +245,44 @@ void Watch::LandInFlight() {
   }
 }
 
+bool Watch::WatchSlot(int n, std::int64_t tipNotBefore, std::int64_t* tipDue) {
+  HiddenSlot* slot = table_.At(n);
+  if (!slot) return true;
+  const WindowHandle h = slot->handle;
+  if (!ports_.desktop.IsMinimised(h)) {
+    if (watchBusy_) return false;
+    ports_.desktop.Show(h, ShowCommand::kRestore);
+    ReleaseSlot(n);
+    return true;
+  }
+  std::string title = ports_.desktop.Title(h, kTitleLimit);
+  const bool renamed = title != slot->lastTitle;
+  if (renamed || slot->matchedUnder != matcher_.Generation()) {
+    if (matcher_.FirstMatch(title) == TitleMatcher::kNoMatch) {
+      ports_.desktop.Show(h, ShowCommand::kShow);
+      ReleaseSlot(n);
+      return true;
+    }
+    if (!renamed) slot->matchedUnder = matcher_.Generation();
+  }
+  if (renamed) {
+    if (tipNotBefore == 0 || slot->tipChangedAt + kTooltipIntervalMs <= tipNotBefore) {
+      // An unchanged tooltip is not sent again: the shell already shows it.
+      if (slot->trayIcon) slot->trayIcon->TrayToolTip(title + '\0');
+      slot->lastTitle = std::move(title);
+      slot->matchedUnder = matcher_.Generation();
+      if (tipNotBefore != 0) slot->tipChangedAt = tipNotBefore;
+    } else if (tipDue != nullptr) {
+      *tipDue = slot->tipChangedAt + kTooltipIntervalMs;
+    }
+  }
+  // Still minimised but shown again, by its program or by a restore and a minimise between
+  // two looks: it belongs in its slot, off the task bar. Not while a tray command runs: the
+  // window may be one it is showing, its requests still on their way.
+  if (!watchBusy_ && ports_.desktop.IsVisible(h)) ports_.desktop.Show(h, ShowCommand::kHide);
+  return true;
+}
+
 void Watch::Timer1_Timer() {
   // A refresh lets pending messages run while it forgets the slots, and asks for a tick of its
   // own when it is done; a tick that lets messages run (its failure box) must not be entered
@@ -235,44 +290,20 @@ void Watch::Timer1_Timer() {
   if (refreshBusy_ || tickBusy_ || ending_) return;
   tickBusy_ = true;
   struct Busy {
-    bool& flag;
-    ~Busy() { flag = false; }
-  } busy{tickBusy_};
+    Watch& watch;
+    ~Busy() {
+      watch.tickBusy_ = false;
+      watch.RunEventsLater();
+    }
+  } busy{*this};
   ports_.timer.SetEnabled(false);
   ports_.timer.SetInterval(host_.ResponseTime());
   matcher_.Prepare(titles_);
   LandInFlight();
 
   // First pass: the windows hidden so far.
-  for (int n = 1; n <= table_.SlotCount(); ++n) {
-    HiddenSlot* slot = table_.At(n);
-    if (!slot) continue;
-    const WindowHandle h = slot->handle;
-    if (!ports_.desktop.IsMinimised(h)) {
-      if (watchBusy_) break;
-      ports_.desktop.Show(h, ShowCommand::kRestore);
-      ReleaseSlot(n);
-      continue;
-    }
-    std::string title = ports_.desktop.Title(h, kTitleLimit);
-    if (title != slot->lastTitle || slot->matchedUnder != matcher_.Generation()) {
-      if (title != slot->lastTitle) {
-        // An unchanged tooltip is not sent again: the shell already shows it.
-        if (slot->trayIcon) slot->trayIcon->TrayToolTip(title + '\0');
-        slot->lastTitle = title;
-      }
-      if (matcher_.FirstMatch(title) == TitleMatcher::kNoMatch) {
-        ports_.desktop.Show(h, ShowCommand::kShow);
-        ReleaseSlot(n);
-        continue;
-      }
-      slot->matchedUnder = matcher_.Generation();
-    }
-    // Still minimised but shown again, by its program or by a restore and a minimise between
-    // two ticks: it belongs in its slot, off the task bar. Not while a tray command runs: the
-    // window may be one it is showing, its requests still on their way.
-    if (!watchBusy_ && ports_.desktop.IsVisible(h)) ports_.desktop.Show(h, ShowCommand::kHide);
-  }
+  for (int n = 1; n <= table_.SlotCount(); ++n)
+    if (!WatchSlot(n, 0, nullptr)) break;
 
   // Second pass: every minimised window with a title.
   ListTopWindows(ports_.desktop, snapshot_);
@@ -295,6 +326,124 @@ void Watch::Timer1_Timer() {
   if (!suspended_) ports_.timer.SetEnabled(true);
 }
 
+// --- window events ---------------------------------------------------------------------------
+
+void Watch::StartWindowEvents() {
+  if (!eventsSubscribed_ && !ending_) eventsSubscribed_ = ports_.events.Subscribe(*this);
+}
+
+void Watch::WindowEventSeen(WindowHandle window, WindowEvent event) {
+  // Only noted here: this runs inside whatever lets messages run, a tick or a tray command too.
+  if (suspended_ || ending_ || window == 0) return;
+  PendingWindow& entry = pending_[window];
+  entry.seen |= 1u << static_cast<unsigned>(event);
+  // News about a window that waits to be looked at again is worth a look at once.
+  entry.due = 0;
+  if (!runAsked_ && !EventsMustWait()) {
+    runAsked_ = true;
+    ports_.events.RunSoon(0);
+  }
+}
+
+void Watch::RunEventsLater() {
+  if (pending_.empty() || ending_ || suspended_ || EventsMustWait()) return;
+  const std::int64_t now = ports_.clock.Milliseconds();
+  std::int64_t next = 0;
+  for (const auto& [window, entry] : pending_)
+    if (entry.due <= now) {
+      next = now;
+      break;
+    } else if (next == 0 || entry.due < next) {
+      next = entry.due;
+    }
+  if (next <= now) {
+    if (runAsked_) return;
+    runAsked_ = true;
+    ports_.events.RunSoon(0);
+  } else {
+    ports_.events.RunSoon(static_cast<int>(next - now));
+  }
+}
+
+void Watch::RunWindowEvents() {
+  runAsked_ = false;
+  if (ending_) return;
+  if (suspended_) {
+    pending_.clear();
+    return;
+  }
+  // Never inside a tick, a refresh, a tray command or other event work: what is noted waits,
+  // and whichever of them ends asks for it again.
+  if (EventsMustWait()) return;
+  eventsBusy_ = true;
+  struct Busy {
+    Watch& watch;
+    ~Busy() {
+      watch.eventsBusy_ = false;
+      watch.RunEventsLater();
+    }
+  } busy{*this};
+  matcher_.Prepare(titles_);
+  const std::int64_t now = ports_.clock.Milliseconds();
+  std::vector<std::pair<WindowHandle, PendingWindow>> due;
+  for (auto it = pending_.begin(); it != pending_.end();) {
+    if (it->second.due <= now) {
+      due.emplace_back(it->first, it->second);
+      it = pending_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (const auto& [window, entry] : due) {
+    if (ending_ || suspended_) return;
+    const std::int64_t again = WatchOneWindow(window, entry.seen, entry.looks);
+    if (again == 0 || pending_.count(window) != 0) continue;
+    PendingWindow& later = pending_[window];
+    later.seen = entry.seen;
+    later.looks = entry.looks + 1;
+    later.due = again;
+  }
+}
+
+std::int64_t Watch::WatchOneWindow(WindowHandle h, unsigned seen, int looks) {
+  auto saw = [seen](WindowEvent e) { return (seen & (1u << static_cast<unsigned>(e))) != 0; };
+  const int n = table_.SlotOf(h);
+  // A destroyed window is gone: only the table is asked about it.
+  if (saw(WindowEvent::kDestroy) && n == 0 && !ledger_.Contains(h) && !InFlight(h)) return 0;
+
+  if (auto it = inFlight_.find(h); it != inFlight_.end()) {
+    // Left alone as the tick leaves it, until it is seen back or gone.
+    if (ports_.clock.Milliseconds() < it->second && ports_.desktop.IsMinimised(h)) return 0;
+    inFlight_.erase(it);
+  }
+  const std::int64_t now = ports_.clock.Milliseconds();
+  const bool mayLookAgain = looks < kLookAgainTimes;
+  if (n != 0) {
+    std::int64_t tipDue = 0;
+    WatchSlot(n, now, &tipDue);
+    // On its way back it may still report itself minimised for a moment, and a window whose
+    // destruction is announced may still be there.
+    if (table_.Contains(h) && (saw(WindowEvent::kMinimizeEnd) || saw(WindowEvent::kDestroy)) &&
+        mayLookAgain)
+      return now + kLookAgainMs;
+    return tipDue;
+  }
+  if (!ports_.desktop.IsMinimised(h)) {
+    // On its way down it may not report itself minimised yet.
+    return saw(WindowEvent::kMinimizeStart) && mayLookAgain ? now + kLookAgainMs : 0;
+  }
+  const std::string title = ports_.desktop.Title(h, kTitleLimit);
+  if (!SnapshotLists(true, title)) return 0;
+  const int j = matcher_.FirstMatch(title);
+  if (j == TitleMatcher::kNoMatch) return 0;
+  if (!HideToSlot(h, title, j)) {
+    WatchFailed(kNoReceiver);
+    return 0;
+  }
+  if (HiddenSlot* slot = table_.At(table_.SlotOf(h))) slot->matchedUnder = matcher_.Generation();
+  return 0;
+}
+
 void Watch::WatchFailed(int number) {
   const std::string text = std::to_string(number) + " : " + ports_.clock.ShortDate() + " : " +
                            ports_.clock.ShortTime();
@@ -314,6 +463,7 @@ void Watch::mnuSuspend_Click() {
   } else {
     suspended_ = true;
     ports_.timer.SetEnabled(false);
+    pending_.clear();
     // A window a refresh forgot has no icon; no tick will come to take it back.
     ShowForgotten();
   }

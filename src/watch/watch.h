@@ -10,6 +10,7 @@
 #include "platform/registry.h"
 #include "platform/timer.h"
 #include "platform/user.h"
+#include "platform/window_events.h"
 #include "tray/tray_icon.h"
 #include "watch/hidden_ledger.h"
 #include "watch/hidden_window_table.h"
@@ -55,7 +56,11 @@ struct SlotControl {
 // The watch: which windows are hidden, the ledger that gets every one of them back, and the tick
 // that hides minimised windows whose titles match and releases those that no longer should be
 // hidden.
-class Watch {
+//
+// It learns of changes two ways: the system's window events, each about one window, which it
+// handles for that window alone as soon as a message loop runs; and the tick, which looks at every
+// window at the response time and catches whatever an event missed. Both apply the same rules.
+class Watch : private WindowEventSink {
  public:
   struct Ports {
     Desktop& desktop;
@@ -63,11 +68,15 @@ class Watch {
     User& user;
     Timer& timer;  // Timer1
     Clock& clock;
+    WindowEvents& events;
   };
   // `titles` and `iconSpecs`: the registered titles and their icon specifications, entry for
   // entry, as the settings hold them now.
   Watch(const Ports& ports, const std::vector<std::string>& titles,
         const std::vector<std::string>& iconSpecs, SlotTray& tray, WatchHost& host);
+  ~Watch() override;
+  Watch(const Watch&) = delete;
+  Watch& operator=(const Watch&) = delete;
 
   // One tick of the watch timer Timer1.
   void Timer1_Timer();
@@ -100,15 +109,15 @@ class Watch {
   void RemoveAllSlotIcons();
   // Adds the tray icons of the hidden windows again after the shell restarted.
   void ShowAllSlotIconsAgain();
-  // The program is ending: no tick or refresh runs any more.
-  void SetEnding() { ending_ = true; }
+  // The program is ending: no tick, refresh or event work runs any more.
+  void SetEnding();
   bool Ending() const { return ending_; }
   // An Undo while windows are hidden keeps their slots and numbering.
   void ResetNumberingIfEmpty();
 
   // Set while a tray command lets pending messages run: a tick then stops its first pass at
   // the first window that is no longer minimised, leaving it to the command.
-  void SetWatchBusy(bool busy) { watchBusy_ = busy; }
+  void SetWatchBusy(bool busy);
   bool WatchBusy() const { return watchBusy_; }
   bool RemoveBusy() const { return removeBusy_; }
   // A tray command has asked for the window to come back (restored, maximised or closed): the
@@ -118,6 +127,22 @@ class Watch {
   static constexpr int kInFlightMs = 10000;
   void LeaveAlone(WindowHandle handle);
   bool InFlight(WindowHandle handle) const { return inFlight_.count(handle) != 0; }
+
+  // The window events: subscribed at start-up, given up when the program ends.
+  void StartWindowEvents();
+  // A window that does not yet show what its minimise-start or minimise-end event announced is
+  // looked at again this often, at most this many times; the tick catches a slower one.
+  static constexpr int kLookAgainMs = 25;
+  static constexpr int kLookAgainTimes = 12;
+  // A hidden window's tooltip follows its title through events at most once in this time (a
+  // program that puts a clock or its progress in its title renames it many times a second); the
+  // last title always lands.
+  static constexpr int kTooltipIntervalMs = 1000;
+  // Events noted and not yet handled, for a look from outside.
+  std::size_t PendingWindowEvents() const { return pending_.size(); }
+  // WindowEventSink, public for the adapters' tests and the benchmark.
+  void WindowEventSeen(WindowHandle window, WindowEvent event) override;
+  void RunWindowEvents() override;
 
   // What the Activation popup shows below its fixed entries: the separator Lineer(0), and
   // one entry Lineer(n) per hidden window in slot order.
@@ -152,6 +177,25 @@ class Watch {
   // Forgets the windows of inFlight_ that have come back, gone, or waited long enough.
   void LandInFlight();
   void ShowPicture(AppPicture picture);
+  // The rules for one hidden window, as the tick's first pass applies them. `tipNotBefore`: the
+  // tooltip is not changed before that moment (0: at once); the moment it waits for otherwise
+  // comes back through `tipDue`. False when the pass must stop at this window (a tray command
+  // lets messages run and the window is no longer minimised).
+  bool WatchSlot(int n, std::int64_t tipNotBefore, std::int64_t* tipDue);
+  // The rules for one window an event was about. Returns when to look at it again (0: never).
+  std::int64_t WatchOneWindow(WindowHandle handle, unsigned seen, int looks);
+  // Work that events left while something else ran is asked to run once that is over.
+  void RunEventsLater();
+  bool EventsMustWait() const {
+    return tickBusy_ || refreshBusy_ || watchBusy_ || removeBusy_ || eventsBusy_;
+  }
+
+  // The events noted about one window since its rules last ran.
+  struct PendingWindow {
+    unsigned seen = 0;           // bit per WindowEvent
+    int looks = 0;               // times looked at again already
+    std::int64_t due = 0;        // not before this moment (0: at once)
+  };
 
   Ports ports_;
   const std::vector<std::string>& titles_;
@@ -171,6 +215,10 @@ class Watch {
   bool refreshAgain_ = false;  // a refresh was asked for while one ran
   bool tickBusy_ = false;
   bool ending_ = false;
+  bool eventsBusy_ = false;
+  bool eventsSubscribed_ = false;
+  bool runAsked_ = false;  // a call at once of RunWindowEvents is on its way
+  std::unordered_map<WindowHandle, PendingWindow> pending_;
 };
 
 }  // namespace hidaway

@@ -24,7 +24,8 @@ bool WindowsPorts::Create() {
 Ports WindowsPorts::ports() {
   return Ports{shell,   screen,    user,      timer,     clock,   desktop, registry,
                icons,   window,    program,   locale,    options, trayMenus, documents,
-               newEdit, folders,   files,     iconFinder, about,  random, hotkeys};
+               newEdit, folders,   files,     iconFinder, about,  random, hotkeys,
+               events};
 }
 
 }  // namespace hidaway::win32

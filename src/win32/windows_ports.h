@@ -19,6 +19,7 @@
 #include "win32/system_adapters.h"
 #include "win32/tray_menu_view.h"
 #include "win32/user_adapter.h"
+#include "win32/window_events_adapter.h"
 
 namespace hidaway::win32 {
 
@@ -61,6 +62,7 @@ class WindowsPorts {
   AboutBoxView about{instance_, screen};
   ClockSeededRandom random;
   WindowsHotkeys hotkeys;
+  WinEventHooks events{instance_};
 };
 
 }  // namespace hidaway::win32

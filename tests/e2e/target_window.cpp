@@ -1,7 +1,8 @@
 // Windows of another program for the scenarios to minimise, retitle, restore and close from
 // outside, as they would the windows of any application.
 //
-//   target_window.exe [--minimised] [--repeat N] [--confirm-close | --hang-on-close] TITLE...
+//   target_window.exe [--minimised] [--repeat N] [--confirm-close | --hang-on-close]
+//                     [--raise-events] [--minimise-start-early MS] TITLE...
 //
 // Opens one top-level window per TITLE; with --repeat, N windows per TITLE, "%d" in the title
 // standing for 1..N. Ends when its last window is closed.
@@ -12,6 +13,12 @@
 // not 0. A program that has stopped answering sets the event "HidawayTarget.Stopped.<pid>" and
 // waits (at most a minute, or those milliseconds) for someone to set "HidawayTarget.Wake.<pid>";
 // then it clears the first event and goes on.
+//
+// With --raise-events, each window raises (NotifyWinEvent) after each change the window event
+// that Windows raises by itself: minimise start and end, show, hide, name change and destroy;
+// Wine raises none of them. With --minimise-start-early MS as well, the message kMinimise
+// (WM_APP + 2) posted to a window raises minimise start at once and minimises the window MS
+// milliseconds later, as a window on its way down looks on Windows.
 //
 // Every window counts the hides it receives (each time it is hidden while shown) in its window
 // property "HidawayTarget.Hides", which other programs can read.
@@ -25,6 +32,18 @@
 namespace {
 
 constexpr UINT kStopAnswering = WM_APP + 1;
+constexpr UINT kMinimise = WM_APP + 2;
+constexpr UINT_PTR kMinimiseTimer = 1;
+
+bool raiseEvents = false;
+int minimiseStartEarlyMs = -1;
+// Windows whose minimise start was raised ahead of the minimise, and those last seen minimised.
+constexpr const char* kStartRaised = "HidawayTarget.StartRaised";
+constexpr const char* kWasMinimised = "HidawayTarget.WasMinimised";
+
+void Raise(DWORD event, HWND window) {
+  if (raiseEvents) NotifyWinEvent(event, window, OBJID_WINDOW, CHILDID_SELF);
+}
 
 int openWindows = 0;
 enum class OnClose { kClose, kConfirm, kHang } onClose = OnClose::kClose;
@@ -47,6 +66,49 @@ constexpr const char* kHides = "HidawayTarget.Hides";
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case kMinimise:
+      if (minimiseStartEarlyMs < 0) {
+        ShowWindow(window, SW_MINIMIZE);
+      } else {
+        SetPropA(window, kStartRaised, reinterpret_cast<HANDLE>(1));
+        Raise(EVENT_SYSTEM_MINIMIZESTART, window);
+        SetTimer(window, kMinimiseTimer, static_cast<UINT>(minimiseStartEarlyMs), nullptr);
+      }
+      return 0;
+    case WM_TIMER:
+      if (wParam == kMinimiseTimer) {
+        KillTimer(window, kMinimiseTimer);
+        ShowWindow(window, SW_MINIMIZE);
+        return 0;
+      }
+      break;
+    case WM_SIZE: {
+      const bool was = GetPropA(window, kWasMinimised) != nullptr;
+      if (wParam == SIZE_MINIMIZED) {
+        SetPropA(window, kWasMinimised, reinterpret_cast<HANDLE>(1));
+        if (!was && RemovePropA(window, kStartRaised) == nullptr)
+          Raise(EVENT_SYSTEM_MINIMIZESTART, window);
+      } else if (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED) {
+        RemovePropA(window, kWasMinimised);
+        if (was) Raise(EVENT_SYSTEM_MINIMIZEEND, window);
+      }
+      break;
+    }
+    case WM_WINDOWPOSCHANGED: {
+      const UINT flags = reinterpret_cast<const WINDOWPOS*>(lParam)->flags;
+      const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
+      if (flags & SWP_SHOWWINDOW) Raise(EVENT_OBJECT_SHOW, window);
+      if (flags & SWP_HIDEWINDOW) Raise(EVENT_OBJECT_HIDE, window);
+      return result;
+    }
+    case WM_SETTEXT: {
+      const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
+      Raise(EVENT_OBJECT_NAMECHANGE, window);
+      return result;
+    }
+    case WM_NCDESTROY:
+      Raise(EVENT_OBJECT_DESTROY, window);
+      break;
     case kStopAnswering:
       StopAnswering(wParam != 0 ? static_cast<DWORD>(wParam) : 60000);
       return 0;
@@ -64,6 +126,8 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       break;
     case WM_DESTROY:
       RemovePropA(window, kHides);
+      RemovePropA(window, kStartRaised);
+      RemovePropA(window, kWasMinimised);
       if (--openWindows == 0) PostQuitMessage(0);
       break;
     default:
@@ -101,6 +165,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
       onClose = OnClose::kConfirm;
     } else if (arg == "--hang-on-close") {
       onClose = OnClose::kHang;
+    } else if (arg == "--raise-events") {
+      raiseEvents = true;
+    } else if (arg == "--minimise-start-early" && i + 1 < __argc) {
+      minimiseStartEarlyMs = std::atoi(__argv[++i]);
     } else if (arg == "--repeat" && i + 1 < __argc) {
       repeat = std::atoi(__argv[++i]);
     } else {

@@ -13,6 +13,7 @@
 #include "fakes/fake_tray_menus.h"
 #include "fakes/fake_user.h"
 #include "fakes/fake_window.h"
+#include "fakes/fake_window_events.h"
 
 namespace hidaway::fakes {
 
@@ -38,12 +39,13 @@ struct FakePorts {
   FakeAboutView aboutView;
   FakeRandom random;
   FakeHotkeys hotkeys;
+  FakeWindowEvents events;
 
   Ports ports() {
     user.clock = &clock;  // a wait for messages moves this clock on
     return Ports{shell, screen, user, timer, clock, desktop, registry, icons, window, program, locale,
                  optionsView, trayMenus, documents, newEditView, folders, files,
-                 iconFinderView, aboutView, random, hotkeys};
+                 iconFinderView, aboutView, random, hotkeys, events};
   }
 };
 

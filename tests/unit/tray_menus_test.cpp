@@ -188,7 +188,9 @@ TEST_F(TrayMenusTest, RestoreShowsAndActivatesFirstAndTakesTheIconAndEntryAwayLa
   EXPECT_TRUE(fake.desktop[b].visible);
   EXPECT_FALSE(fake.desktop[b].minimised);
   EXPECT_EQ(SlotIcon(2), nullptr);
-  EXPECT_FALSE(fake.icons.live.at(bIcon));
+  // The icon is a's too, which still shows it.
+  EXPECT_EQ(SlotIcon(1)->icon, bIcon);
+  EXPECT_TRUE(fake.icons.live.at(bIcon));
   EXPECT_EQ(watch.ActivationEntries(), (std::vector<ActivationEntry>{{1, "A - Editor", a}}));
   EXPECT_TRUE(Hidden(a));
   EXPECT_EQ(fake.window.receivers.count(2), 0u);

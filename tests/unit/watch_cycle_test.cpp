@@ -68,6 +68,37 @@ TEST_F(WatchCycleTest, TheOwnIconChangesPictureOnceForManyHiddenWindowsAndBackWh
   EXPECT_EQ(ownModifies() - before, 3);
 }
 
+TEST_F(WatchCycleTest, WindowsOfOneIconSpecificationShareOneIconDestroyedWithTheLastOfThem) {
+  Register({{"editor", "004:" + std::string(kShell32)}, {"notes", "001:" + std::string(kNotes)}});
+  const WindowHandle one = fake.desktop.Add("One - Editor", true);
+  const WindowHandle two = fake.desktop.Add("Two - Editor", true);
+  const WindowHandle notes = fake.desktop.Add("Notes", true);
+  watch.Timer1_Timer();
+  ASSERT_EQ(watch.ActivationEntries().size(), 3u);
+  EXPECT_EQ(fake.icons.extracts.size(), 2u) << "one extract per specification";
+  EXPECT_EQ(SlotIcon(1)->icon, SlotIcon(2)->icon);
+  EXPECT_NE(SlotIcon(1)->icon, SlotIcon(3)->icon);
+  const IconHandle shared = SlotIcon(1)->icon;
+
+  // The icon lives while any window shows it, and goes with the last one.
+  fake.desktop[one].minimised = false;
+  watch.Timer1_Timer();
+  EXPECT_TRUE(fake.icons.live.at(shared));
+  fake.desktop[two].minimised = false;
+  watch.Timer1_Timer();
+  EXPECT_FALSE(fake.icons.live.at(shared));
+  EXPECT_EQ(fake.icons.badDestroys, 0);
+
+  // Hidden again after that: extracted afresh.
+  fake.desktop[one].minimised = true;
+  watch.Timer1_Timer();
+  EXPECT_EQ(fake.icons.extracts.size(), 3u);
+  EXPECT_TRUE(fake.icons.live.at(SlotIcon(watch.HiddenWindows().SlotOf(one))->icon));
+  fake.desktop[one].minimised = fake.desktop[notes].minimised = false;
+  watch.Timer1_Timer();
+  ExpectEmptyTable();
+}
+
 TEST_F(WatchCycleTest, ReleasesAHiddenWindowThatWasRestoredClosedOrNoLongerMatches) {
   struct Case {
     const char* what;

@@ -30,7 +30,8 @@ struct LoneWatch {
   std::vector<std::string> titles, specs;
   FakeWatchHost host;
   SlotIcons slotIcons{fake.shell, fake.screen, fake.window, fake.icons};
-  Watch watch{Watch::Ports{fake.desktop, fake.registry, fake.user, fake.timer, fake.clock}, titles,
+  Watch watch{Watch::Ports{fake.desktop, fake.registry, fake.user, fake.timer, fake.clock,
+                          fake.events}, titles,
               specs, slotIcons, host};
 };
 
@@ -105,7 +106,8 @@ class WatchFixture : public WatchTest {
   std::vector<std::string> titles, specs;
   FakeWatchHost host;
   SlotIcons slotIcons{fake.shell, fake.screen, fake.window, fake.icons};
-  Watch watch{Watch::Ports{fake.desktop, fake.registry, fake.user, fake.timer, fake.clock}, titles,
+  Watch watch{Watch::Ports{fake.desktop, fake.registry, fake.user, fake.timer, fake.clock,
+                          fake.events}, titles,
               specs, slotIcons, host};
 };
 

@@ -21,14 +21,15 @@ class HiddenWindowTableTest : public AppWatchFixture {
   WindowHandle a = 0, b = 0, c = 0;
 };
 
-TEST_F(HiddenWindowTableTest, EverySlotKeepsItsOwnIconAliveSoTheShellCanBeGivenItAgain) {
+TEST_F(HiddenWindowTableTest, EverySlotKeepsItsIconAliveSoTheShellCanBeGivenItAgain) {
   std::vector<IconHandle> icons;
   for (int n = 1; n <= 3; ++n) {
     ASSERT_NE(SlotIcon(n), nullptr);
     icons.push_back(SlotIcon(n)->icon);
     EXPECT_TRUE(fake.icons.live.at(icons.back())) << "slot " << n;
   }
-  EXPECT_NE(icons[0], icons[2]);
+  EXPECT_EQ(icons[0], icons[2]) << "one icon for the windows of one title";
+  EXPECT_NE(icons[0], icons[1]);
 
   // The shell restarts and forgets every icon.
   fake.shell.icons.clear();
@@ -42,11 +43,15 @@ TEST_F(HiddenWindowTableTest, EverySlotKeepsItsOwnIconAliveSoTheShellCanBeGivenI
   EXPECT_EQ(fake.shell.icons.count({fakes::FakeMainWindow::kOwnReceiver, 1}), 0u)
       << "the own icon was never shown in this test, so it does not come back either";
 
-  // Releasing one slot destroys its icon only.
+  // Releasing a slot destroys its icon only when no other slot shows it.
   watch.ReleaseSlot(1);
-  EXPECT_FALSE(fake.icons.live.at(icons[0]));
+  EXPECT_TRUE(fake.icons.live.at(icons[0])) << "slot 3 still shows it";
   EXPECT_TRUE(fake.icons.live.at(icons[1]));
+  watch.ReleaseSlot(2);
+  EXPECT_FALSE(fake.icons.live.at(icons[1]));
   EXPECT_TRUE(fake.icons.live.at(icons[2]));
+  watch.ReleaseSlot(3);
+  EXPECT_FALSE(fake.icons.live.at(icons[2]));
   EXPECT_EQ(fake.icons.badDestroys, 0);
 }
 
@@ -78,11 +83,12 @@ TEST_F(HiddenWindowTableTest, ARemovalInsideARemovalChangesNothing) {
     EXPECT_TRUE(watch.RemoveBusy());
     watch.RemoveFromMaster(c);
   };
-  watch.RemoveFromMaster(a);
+  // b's icon is its own: its release destroys it.
+  watch.RemoveFromMaster(b);
   fake.icons.onDestroy = nullptr;
   EXPECT_TRUE(nestedRan);
   EXPECT_FALSE(watch.RemoveBusy());
-  EXPECT_EQ(Slots(), (std::vector<int>{2, 3}));
+  EXPECT_EQ(Slots(), (std::vector<int>{1, 3}));
   EXPECT_NE(SlotIcon(3), nullptr);
 }
 

@@ -1,0 +1,131 @@
+#include "win32/window_events_adapter.h"
+
+#include "win32/exception_boundary.h"
+#include "win32/handles.h"
+
+namespace hidaway::win32 {
+
+namespace {
+
+constexpr const char* kRunnerClass = "HidawayWindowEvents";
+constexpr UINT kRunNow = WM_APP + 0x40;
+constexpr UINT_PTR kRunLater = 1;
+
+// The system's callback carries no context of its own: the one subscribed object of the process
+// is found here.
+WinEventHooks* subscribed = nullptr;
+
+// Only the ranges needed, each hook its own: every event of a range hooked costs a delivery from
+// the window server before anything here can filter it out.
+struct Range {
+  DWORD first, last;
+};
+constexpr Range kRanges[] = {
+    {EVENT_SYSTEM_MINIMIZESTART, EVENT_SYSTEM_MINIMIZEEND},
+    {EVENT_OBJECT_DESTROY, EVENT_OBJECT_HIDE},
+    {EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE},
+};
+
+}  // namespace
+
+WinEventHooks::~WinEventHooks() {
+  Unsubscribe();
+  if (runner_) DestroyWindow(runner_);
+}
+
+bool WinEventHooks::MakeRunner() {
+  if (runner_) return true;
+  WNDCLASSEXA cls{};
+  cls.cbSize = sizeof cls;
+  cls.lpfnWndProc = &WinEventHooks::RunnerProc;
+  cls.hInstance = instance_;
+  cls.lpszClassName = kRunnerClass;
+  RegisterClassExA(&cls);
+  runner_ = CreateWindowExA(0, kRunnerClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance_,
+                            nullptr);
+  if (runner_) SetWindowLongPtrA(runner_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  return runner_ != nullptr;
+}
+
+bool WinEventHooks::Subscribe(WindowEventSink& sink) {
+  Unsubscribe();
+  if (subscribed != nullptr || !MakeRunner()) return false;
+  sink_ = &sink;
+  subscribed = this;
+  bool any = false;
+  for (std::size_t i = 0; i < sizeof kRanges / sizeof kRanges[0]; ++i) {
+    hooks_[i] = SetWinEventHook(kRanges[i].first, kRanges[i].last, nullptr, &WinEventHooks::OnEvent,
+                                0, 0, WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+    any = any || hooks_[i] != nullptr;
+  }
+  if (!any) Unsubscribe();
+  return any;
+}
+
+void WinEventHooks::Unsubscribe() {
+  for (HWINEVENTHOOK& hook : hooks_) {
+    if (hook) UnhookWinEvent(hook);
+    hook = nullptr;
+  }
+  if (subscribed == this) subscribed = nullptr;
+  sink_ = nullptr;
+  if (runner_) KillTimer(runner_, kRunLater);
+}
+
+void WinEventHooks::RunSoon(int delayMs) {
+  if (!runner_) return;
+  if (delayMs <= 0) {
+    if (!posted_) posted_ = PostMessageA(runner_, kRunNow, 0, 0) != FALSE;
+  } else {
+    SetTimer(runner_, kRunLater, static_cast<UINT>(delayMs), nullptr);
+  }
+}
+
+void WinEventHooks::Deliver(DWORD event, HWND window, LONG object, LONG child) {
+  // The cheap tests first: most events of these ranges are about child objects (a caret, a list's
+  // item) or child windows.
+  if (sink_ == nullptr || window == nullptr || object != OBJID_WINDOW || child != CHILDID_SELF)
+    return;
+  WindowEvent what;
+  switch (event) {
+    case EVENT_SYSTEM_MINIMIZESTART: what = WindowEvent::kMinimizeStart; break;
+    case EVENT_SYSTEM_MINIMIZEEND: what = WindowEvent::kMinimizeEnd; break;
+    case EVENT_OBJECT_DESTROY: what = WindowEvent::kDestroy; break;
+    case EVENT_OBJECT_SHOW: what = WindowEvent::kShow; break;
+    case EVENT_OBJECT_HIDE: what = WindowEvent::kHide; break;
+    case EVENT_OBJECT_NAMECHANGE: what = WindowEvent::kNameChange; break;
+    default: return;
+  }
+  // A destroyed window cannot be asked anything; the watch looks it up in its own table.
+  if (what != WindowEvent::kDestroy && (GetWindowLongA(window, GWL_STYLE) & WS_CHILD) != 0) return;
+  sink_->WindowEventSeen(FromHwnd(window), what);
+}
+
+void CALLBACK WinEventHooks::OnEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object,
+                                     LONG child, DWORD, DWORD) {
+  if (subscribed == nullptr) return;
+  Guarded([&] {
+    subscribed->Deliver(event, window, object, child);
+    return LRESULT{0};
+  });
+}
+
+LRESULT CALLBACK WinEventHooks::RunnerProc(HWND window, UINT message, WPARAM wParam,
+                                           LPARAM lParam) {
+  auto* self = reinterpret_cast<WinEventHooks*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (self != nullptr && (message == kRunNow || (message == WM_TIMER && wParam == kRunLater))) {
+    if (message == kRunNow)
+      self->posted_ = false;
+    else
+      KillTimer(window, kRunLater);
+    if (self->sink_ != nullptr)
+      return Guarded([&] {
+        self->sink_->RunWindowEvents();
+        return LRESULT{0};
+      });
+    return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+}  // namespace hidaway::win32

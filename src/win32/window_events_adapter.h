@@ -1,0 +1,39 @@
+#pragma once
+#include <windows.h>
+
+#include "platform/window_events.h"
+
+namespace hidaway::win32 {
+
+// The system's window events through out-of-context hooks (SetWinEventHook): the system queues
+// each event for this thread and calls back while one of its message loops runs; nothing of ours
+// is loaded into other programs. Events of this process are skipped by the system.
+class WinEventHooks : public WindowEvents {
+ public:
+  explicit WinEventHooks(HINSTANCE instance) : instance_(instance) {}
+  ~WinEventHooks() override;
+  WinEventHooks(const WinEventHooks&) = delete;
+  WinEventHooks& operator=(const WinEventHooks&) = delete;
+
+  bool Subscribe(WindowEventSink& sink) override;
+  void Unsubscribe() override;
+  void RunSoon(int delayMs) override;
+
+  // Hands one event, as the system reports it, to the sink when it is about a top-level window
+  // itself. Public for the adapter's tests.
+  void Deliver(DWORD event, HWND window, LONG object, LONG child);
+
+ private:
+  static void CALLBACK OnEvent(HWINEVENTHOOK hook, DWORD event, HWND window, LONG object,
+                               LONG child, DWORD thread, DWORD time);
+  static LRESULT CALLBACK RunnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  bool MakeRunner();
+
+  HINSTANCE instance_;
+  WindowEventSink* sink_ = nullptr;
+  HWINEVENTHOOK hooks_[3] = {};
+  HWND runner_ = nullptr;  // a message-only window: the calls asked for arrive here
+  bool posted_ = false;
+};
+
+}  // namespace hidaway::win32

@@ -1,0 +1,302 @@
+// The watch's second way in: the system's window events, each handled for its one window with
+// the rules the tick applies, from the next message loop.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "watch_fixture.h"
+
+namespace hidaway {
+namespace {
+
+using testing::LoneWatch;
+using testing::WatchFixture;
+
+class WatchEventsTest : public WatchFixture {
+ protected:
+  void SetUp() override {
+    Register({{"editor", "004:" + std::string(kShell32)}});
+    watch.StartWindowEvents();
+    ASSERT_NE(fake.events.sink, nullptr);
+  }
+  // The event arrives and the next message loop runs what it asked for.
+  void Event(WindowHandle w, WindowEvent e) {
+    ASSERT_TRUE(fake.events.Raise(w, e));
+    fake.events.RunAsked();
+  }
+  // Hidden by a tick, as it would be before any event about it.
+  WindowHandle HiddenEditor(const std::string& title = "Untitled - Editor") {
+    const WindowHandle w = fake.desktop.Add(title, true);
+    watch.Timer1_Timer();
+    EXPECT_TRUE(Hidden(w));
+    fake.desktop[w].shows.clear();
+    return w;
+  }
+  int Modifies() const { return ShellCalls(1); }  // NIM_MODIFY
+};
+
+TEST_F(WatchEventsTest, AnEventAppliesTheTicksRulesToItsWindowAlone) {
+  struct Case {
+    const char* what;
+    bool hiddenBefore;
+    const char* title;
+    void (*change)(fakes::FakeDesktop&, WindowHandle);
+    WindowEvent event;
+    std::vector<ShowCommand> shows;
+    bool slotted;
+  } cases[] = {
+      {"minimised and matching", false, "Untitled - Editor",
+       [](fakes::FakeDesktop& d, WindowHandle w) { d[w].minimised = true; },
+       WindowEvent::kMinimizeStart, {ShowCommand::kHide}, true},
+      {"minimised and renamed to match", false, "Calculator",
+       [](fakes::FakeDesktop& d, WindowHandle w) { d[w].minimised = true, d[w].title = "Doc - Editor"; },
+       WindowEvent::kNameChange, {ShowCommand::kHide}, true},
+      {"minimised, matching nothing", false, "Calculator",
+       [](fakes::FakeDesktop& d, WindowHandle w) { d[w].minimised = true; },
+       WindowEvent::kMinimizeStart, {}, false},
+      {"renamed, not minimised", false, "Calculator",
+       [](fakes::FakeDesktop& d, WindowHandle w) { d[w].title = "Doc - Editor"; },
+       WindowEvent::kNameChange, {}, false},
+      {"hidden, restored by its program", true, "Untitled - Editor",
+       [](fakes::FakeDesktop& d, WindowHandle w) { d[w].minimised = false, d[w].visible = true; },
+       WindowEvent::kMinimizeEnd, {ShowCommand::kRestore}, false},
+      {"hidden, renamed to match nothing", true, "Untitled - Editor",
+       [](fakes::FakeDesktop& d, WindowHandle w) { d[w].title = "Calculator"; },
+       WindowEvent::kNameChange, {ShowCommand::kShow}, false},
+      {"hidden, renamed and still matching", true, "Untitled - Editor",
+       [](fakes::FakeDesktop& d, WindowHandle w) { d[w].title = "Saved - Editor"; },
+       WindowEvent::kNameChange, {}, true},
+      {"hidden, shown by its program while minimised", true, "Untitled - Editor",
+       [](fakes::FakeDesktop& d, WindowHandle w) { d[w].visible = true; },
+       WindowEvent::kShow, {ShowCommand::kHide}, true},
+      {"hidden, destroyed", true, "Untitled - Editor",
+       [](fakes::FakeDesktop& d, WindowHandle w) { d.Close(w); },
+       WindowEvent::kDestroy, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fake.shell.calls.clear();
+    const WindowHandle w = c.hiddenBefore ? HiddenEditor(c.title) : fake.desktop.Add(c.title, false);
+    // Other windows that a tick would take or release are not looked at.
+    const WindowHandle bystander = fake.desktop.Add("Bystander - Editor", true);
+    int looks = 0;
+    fake.desktop.beforeIsMinimised = [&](WindowHandle asked) { looks += asked != w; };
+    c.change(fake.desktop, w);
+    Event(w, c.event);
+    fake.desktop.beforeIsMinimised = nullptr;
+
+    EXPECT_EQ(looks, 0);
+    EXPECT_TRUE(fake.desktop[bystander].visible);
+    if (fake.desktop.Exists(w)) EXPECT_EQ(fake.desktop[w].shows, c.shows);
+    EXPECT_EQ(watch.HiddenWindows().Contains(w), c.slotted);
+    EXPECT_EQ(watch.Ledger().Contains(w), c.slotted);
+    if (c.slotted) {
+      const auto* icon = SlotIcon(watch.HiddenWindows().SlotOf(w));
+      ASSERT_NE(icon, nullptr);
+      EXPECT_EQ(icon->tip, fake.desktop[w].title) << "the tooltip follows the title";
+    }
+    // Back to an empty desktop and table for the next case.
+    watch.RefreshAll();
+    for (WindowHandle x : {w, bystander})
+      if (fake.desktop.Exists(x)) fake.desktop.Close(x);
+    watch.Timer1_Timer();
+    ExpectEmptyTable();
+  }
+}
+
+TEST_F(WatchEventsTest, EventsAreOnlyNotedUntilAMessageLoopRunsThemAndABurstIsHandledOnce) {
+  const WindowHandle w = fake.desktop.Add("Untitled - Editor", true);
+  for (int k = 0; k < 50; ++k) {
+    fake.events.Raise(w, WindowEvent::kNameChange);
+    fake.events.Raise(w, WindowEvent::kMinimizeStart);
+  }
+  EXPECT_TRUE(fake.desktop[w].visible) << "nothing done inside the system's callback";
+  EXPECT_EQ(fake.events.runsAsked, 1) << "one call asked for the whole burst";
+  EXPECT_EQ(watch.PendingWindowEvents(), 1u);
+
+  int looks = 0;
+  fake.desktop.beforeIsMinimised = [&](WindowHandle) { ++looks; };
+  EXPECT_TRUE(fake.events.RunAsked());
+  EXPECT_EQ(looks, 1);
+  EXPECT_EQ(fake.desktop[w].shows, (std::vector<ShowCommand>{ShowCommand::kHide}));
+  EXPECT_EQ(watch.PendingWindowEvents(), 0u);
+  EXPECT_EQ(fake.events.delayedMs, 0);
+}
+
+TEST_F(WatchEventsTest, EventWorkNeverRunsInsideATickARefreshATrayCommandOrItselfAndRunsAfter) {
+  const WindowHandle w = fake.desktop.Add("Untitled - Editor", false);
+  struct Case {
+    const char* what;
+    std::function<void(std::function<void()>)> around;  // runs the loop inside that work
+  } cases[] = {
+      {"a tray command", [&](std::function<void()> loop) {
+         watch.SetWatchBusy(true);
+         loop();
+         watch.SetWatchBusy(false);
+       }},
+      {"a refresh", [&](std::function<void()> loop) {
+         HiddenEditor("Hidden - Editor");
+         fake.user.pendingMessages = [&] { loop(), fake.user.pendingMessages = nullptr; };
+         watch.RefreshAll();
+         fake.user.pendingMessages = nullptr;
+       }},
+      {"a tick", [&](std::function<void()> loop) {
+         bool once = true;
+         fake.desktop.beforeIsMinimised = [&](WindowHandle) {
+           if (once) once = false, loop();
+         };
+         HiddenEditor("Hidden - Editor");
+         fake.desktop.beforeIsMinimised = nullptr;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fake.desktop[w].shows.clear();
+    bool ran = false;
+    c.around([&] {
+      fake.desktop[w].minimised = true;
+      fake.events.Raise(w, WindowEvent::kMinimizeStart);
+      fake.events.RunAsked();
+      ran = !fake.desktop[w].visible;
+    });
+    EXPECT_FALSE(ran) << "not inside";
+    // Whoever ended asked for the work again; the tick took the window already or the event does.
+    fake.events.RunAsked();
+    EXPECT_TRUE(Hidden(w));
+    EXPECT_EQ(fake.desktop[w].shows.size(), 1u) << "hidden once";
+    EXPECT_EQ(watch.PendingWindowEvents(), 0u);
+    watch.RefreshAll();
+    fake.desktop[w].minimised = false;
+    for (const WindowHandle other : std::vector<WindowHandle>(fake.desktop.zOrder))
+      if (other != w) fake.desktop.Close(other);
+    watch.Timer1_Timer();
+    ExpectEmptyTable();
+  }
+}
+
+TEST_F(WatchEventsTest, AWindowOnItsWayDownOrBackIsLookedAtAgainABoundedNumberOfTimes) {
+  // Minimise start before the window reports itself minimised.
+  const WindowHandle w = fake.desktop.Add("Untitled - Editor", false);
+  Event(w, WindowEvent::kMinimizeStart);
+  EXPECT_EQ(fake.events.delayedMs, Watch::kLookAgainMs);
+  EXPECT_TRUE(fake.desktop[w].visible);
+  fake.clock.milliseconds += Watch::kLookAgainMs;
+  EXPECT_TRUE(fake.events.RunDelayed());
+  EXPECT_EQ(fake.events.delayedMs, Watch::kLookAgainMs) << "still on its way";
+  fake.desktop[w].minimised = true;
+  fake.clock.milliseconds += Watch::kLookAgainMs;
+  EXPECT_TRUE(fake.events.RunDelayed());
+  EXPECT_TRUE(Hidden(w));
+  EXPECT_EQ(fake.events.delayedMs, 0);
+
+  // Minimise end before it reports itself restored: released when it does.
+  fake.desktop[w].shows.clear();
+  Event(w, WindowEvent::kMinimizeEnd);
+  EXPECT_TRUE(watch.HiddenWindows().Contains(w));
+  fake.desktop[w].minimised = false;
+  fake.clock.milliseconds += Watch::kLookAgainMs;
+  EXPECT_TRUE(fake.events.RunDelayed());
+  EXPECT_FALSE(watch.HiddenWindows().Contains(w));
+  EXPECT_EQ(fake.desktop[w].shows, (std::vector<ShowCommand>{ShowCommand::kRestore}));
+
+  // A window that never comes down is given up after kLookAgainTimes looks; the tick is there.
+  const WindowHandle slow = fake.desktop.Add("Slow - Editor", false);
+  Event(slow, WindowEvent::kMinimizeStart);
+  int looks = 0;
+  while (fake.events.delayedMs != 0 && looks < 100) {
+    fake.clock.milliseconds += fake.events.delayedMs;
+    fake.events.RunDelayed();
+    ++looks;
+  }
+  EXPECT_EQ(looks, Watch::kLookAgainTimes);
+  EXPECT_EQ(watch.PendingWindowEvents(), 0u);
+  fake.desktop[slow].minimised = true;
+  watch.Timer1_Timer();
+  EXPECT_TRUE(Hidden(slow));
+}
+
+TEST_F(WatchEventsTest, ADestroyedWindowIsLookedUpInTheTableOnly) {
+  const WindowHandle stranger = fake.desktop.Add("Calculator", false);
+  fake.desktop.Close(stranger);
+  int questions = 0;
+  fake.desktop.beforeIsMinimised = [&](WindowHandle) { ++questions; };
+  fake.desktop.beforeShow = [&](WindowHandle, ShowCommand) { ++questions; };
+  Event(stranger, WindowEvent::kDestroy);
+  EXPECT_EQ(questions, 0);
+  EXPECT_EQ(fake.events.delayedMs, 0);
+}
+
+TEST_F(WatchEventsTest, AWindowATrayCommandHasInFlightIsLeftAloneUntilSeenBack) {
+  const WindowHandle w = HiddenEditor();
+  // The command has asked for a restore that the program has not handled yet.
+  watch.LeaveAlone(w);
+  watch.ReleaseSlot(watch.HiddenWindows().SlotOf(w));
+  fake.desktop[w].visible = true;
+  Event(w, WindowEvent::kShow);
+  EXPECT_TRUE(fake.desktop[w].visible) << "not hidden again on its way back";
+  EXPECT_TRUE(watch.InFlight(w));
+  fake.desktop[w].minimised = false;
+  Event(w, WindowEvent::kMinimizeEnd);
+  EXPECT_FALSE(watch.InFlight(w)) << "seen back: the usual rules apply again";
+  fake.desktop[w].minimised = true;
+  Event(w, WindowEvent::kMinimizeStart);
+  EXPECT_TRUE(Hidden(w));
+}
+
+TEST_F(WatchEventsTest, SuspendedEventsChangeNothingAndResumingTakesWhatItShould) {
+  const WindowHandle w = fake.desktop.Add("Untitled - Editor", false);
+  fake.events.Raise(w, WindowEvent::kMinimizeStart);  // noted before the suspend
+  watch.mnuSuspend_Click();
+  fake.desktop[w].minimised = true;
+  Event(w, WindowEvent::kMinimizeStart);
+  EXPECT_TRUE(fake.desktop[w].visible);
+  EXPECT_EQ(watch.PendingWindowEvents(), 0u);
+
+  watch.mnuSuspend_Click();
+  EXPECT_EQ(fake.timer.interval, 1) << "a tick at once";
+  watch.Timer1_Timer();
+  EXPECT_TRUE(Hidden(w));
+  const WindowHandle later = fake.desktop.Add("Later - Editor", true);
+  Event(later, WindowEvent::kMinimizeStart);
+  EXPECT_TRUE(Hidden(later));
+}
+
+TEST_F(WatchEventsTest, ARenameStormMovesAHiddenWindowsTooltipAtMostOnceASecondAndTheLastTitleLands) {
+  const WindowHandle w = HiddenEditor();
+  const int before = Modifies();
+  // 100 renames a second for two seconds.
+  for (int k = 1; k <= 200; ++k) {
+    fake.clock.milliseconds += 10;
+    fake.desktop[w].title = "Build " + std::to_string(k) + "% - Editor";
+    Event(w, WindowEvent::kNameChange);
+  }
+  EXPECT_LE(Modifies() - before, 2);
+  EXPECT_GE(Modifies() - before, 1);
+  ASSERT_NE(fake.events.delayedMs, 0) << "the last title is still to come";
+  fake.clock.milliseconds += fake.events.delayedMs;
+  fake.events.RunDelayed();
+  EXPECT_EQ(SlotIcon(1)->tip, "Build 200% - Editor");
+  EXPECT_EQ(fake.events.delayedMs, 0);
+
+  // Renamed to match nothing in the middle of a storm: released at once all the same.
+  fake.desktop[w].title = "Calculator";
+  Event(w, WindowEvent::kNameChange);
+  EXPECT_FALSE(watch.HiddenWindows().Contains(w));
+}
+
+TEST_F(WatchEventsTest, WithoutEventsTheTickDoesTheWorkAndTheEndingProgramGivesThemUp) {
+  LoneWatch lone({"editor"}, {"004:" + std::string(kShell32)});
+  lone.fake.icons.files = fake.icons.files;
+  lone.fake.events.offered = false;
+  lone.watch.StartWindowEvents();
+  const WindowHandle w = lone.fake.desktop.Add("Untitled - Editor", true);
+  EXPECT_FALSE(lone.fake.events.Raise(w, WindowEvent::kMinimizeStart));
+  lone.watch.Timer1_Timer();
+  EXPECT_FALSE(lone.fake.desktop[w].visible);
+
+  watch.SetEnding();
+  EXPECT_EQ(fake.events.sink, nullptr);
+}
+
+}  // namespace
+}  // namespace hidaway
