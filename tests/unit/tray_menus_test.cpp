@@ -226,8 +226,9 @@ TEST_F(TrayMenusTest, MaximizeAndCloseTakeTheIconAndEntryAwayBeforeActingOnTheWi
   view().ChooseEntry("&Maximize");
   SlotIconEvent(1, kRightUp);
   EXPECT_TRUE(checked);
-  EXPECT_EQ(fake.desktop[a].shows, (std::vector<ShowCommand>{ShowCommand::kHide, ShowCommand::kShow,
-                                                             ShowCommand::kMaximize}));
+  EXPECT_EQ(fake.desktop[a].shows,
+            (std::vector<ShowCommand>{ShowCommand::kHide, ShowCommand::kShow,
+                                      ShowCommand::kShowNormal, ShowCommand::kMaximize}));
   EXPECT_FALSE(watch.WatchBusy());
   EXPECT_EQ(Slots(), (std::vector<int>{2}));
   EXPECT_TRUE(fake.desktop.closes.empty());
@@ -414,8 +415,10 @@ TEST_F(TrayMenusTest, AWindowGivenBackIsNotTakenBackWhileItsProgramIsBusy) {
   // A program that never answers: once the bound has passed, the usual rules apply again.
   const WindowHandle hung = HideWindows({"Hung - Editor"})[0];
   fake.desktop.queueShows = true;
+  // The bound counts from the request; the restore's own wait for the window is part of it.
+  const std::int64_t requested = fake.clock.milliseconds;
   SlotIconEvent(1, kLeftDoubleClick);
-  fake.clock.milliseconds += Watch::kInFlightMs - 1;
+  fake.clock.milliseconds = requested + Watch::kInFlightMs - 1;
   watch.Timer1_Timer();
   EXPECT_FALSE(watch.HiddenWindows().Contains(hung));
   fake.clock.milliseconds += 1;
@@ -468,6 +471,60 @@ TEST_F(TrayMenusTest, ASecondCommandForAWindowWhoseCommandIsStillRunningDoesNoth
             (std::vector<ShowCommand>{ShowCommand::kHide, ShowCommand::kShow, ShowCommand::kRestore}));
   EXPECT_EQ(fake.desktop.activations, std::vector<WindowHandle>{h});
   ExpectEmptyTable();
+}
+
+TEST_F(TrayMenusTest, AWindowOffEveryScreenComesBackOnTheWorkAreaUnderThePointerAndOneOnAScreenStays) {
+  struct Case {
+    std::string how;
+    ScreenRect before;
+    std::vector<ScreenRect> moves;
+  };
+  const ScreenRect off{6000, 5000, 6320, 5200};
+  const ScreenRect centred{352, 264, 672, 464};  // on the work area 0,0-1024,728
+  const ScreenRect on{100, 100, 420, 300};
+  const std::vector<std::string> ways{"double-click", "Activation entry", "&Maximize"};
+  for (const std::string& way : ways) {
+    for (const Case& c : {Case{"off", off, {centred}}, Case{"on", on, {}}}) {
+      const WindowHandle h = HideWindows({"Far - Editor"})[0];
+      fake.desktop[h].rect = c.before;
+      std::vector<std::size_t> movesAtMaximize;
+      fake.desktop.beforeShow = [&](WindowHandle w, ShowCommand command) {
+        if (w == h && command == ShowCommand::kMaximize)
+          movesAtMaximize.push_back(fake.desktop[h].moves.size());
+      };
+      const int slot = watch.HiddenWindows().SlotOf(h);
+      if (way == "double-click") {
+        SlotIconEvent(slot, kLeftDoubleClick);
+      } else if (way == "Activation entry") {
+        view().ChooseEntry("Far - Editor");
+        OwnIcon(kRightUp);
+      } else {
+        view().ChooseEntry(way);
+        SlotIconEvent(slot, kRightUp);
+      }
+      fake.desktop.beforeShow = nullptr;
+      EXPECT_EQ(fake.desktop[h].moves, c.moves) << way << ", " << c.how;
+      if (way == "&Maximize") {
+        EXPECT_EQ(movesAtMaximize, std::vector<std::size_t>{c.moves.size()})
+            << c.how << ": moved at normal size, then maximised";
+      }
+      EXPECT_FALSE(fake.desktop[h].minimised);
+      fake.desktop.Close(h);
+      watch.Timer1_Timer();
+    }
+  }
+  ExpectEmptyTable();
+
+  // A program that does not get to its messages: its window is still minimised when the wait
+  // ends, its place unknown, so it is not moved.
+  const WindowHandle hung = HideWindows({"Hung - Editor"})[0];
+  fake.desktop[hung].rect = off;
+  fake.desktop.queueShows = true;
+  SlotIconEvent(1, kLeftDoubleClick);
+  fake.desktop.HandleQueuedShows();
+  fake.desktop.queueShows = false;
+  EXPECT_TRUE(fake.desktop[hung].moves.empty());
+  EXPECT_EQ(fake.desktop[hung].rect, off);
 }
 
 }  // namespace
