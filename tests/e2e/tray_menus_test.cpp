@@ -501,5 +501,109 @@ TEST_F(TrayMenus, SuspendRefreshAboutAndExitFromThePopupDoWhatTheMainMenuDoes) {
   EXPECT_TRUE(ShownNormal(windows[1]));
 }
 
+// The work area of the display under the pointer. The pointer stays where it is: put where a
+// popup opens, it would choose the entry under it.
+RECT WorkAreaUnderPointer() {
+  POINT at{};
+  GetCursorPos(&at);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  GetMonitorInfoA(MonitorFromPoint(at, MONITOR_DEFAULTTOPRIMARY), &info);
+  return info.rcWork;
+}
+RECT RectOf(HWND w) {
+  RECT r{};
+  GetWindowRect(w, &r);
+  return r;
+}
+bool Inside(const RECT& r, const RECT& area) {
+  return r.left >= area.left && r.top >= area.top && r.right <= area.right && r.bottom <= area.bottom;
+}
+std::string Describe(const RECT& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) +
+         "," + std::to_string(r.bottom);
+}
+
+TEST_F(TrayMenus, AWindowOffTheScreenComesBackWhollyOnTheWorkAreaAndOneOnItExactlyWhereItWas) {
+  Register({{"editor", Shell32Icon(3)}});
+  const RECT work = WorkAreaUnderPointer();
+  ASSERT_GT(work.right - work.left, 320);
+  // Placed off every screen, as on a display unplugged since.
+  Process farTarget = Process::Start(
+      TargetWindowExePath(), "--minimised --at 6000,5000 \"A - Editor\" \"B - Editor\" \"C - Editor\"");
+  const std::vector<HWND> off = TargetWindows(farTarget, 3);
+  ASSERT_EQ(off.size(), 3u);
+  Hidaway app = StartWatching();
+  for (const char* title : {"A - Editor", "B - Editor", "C - Editor"})
+    ASSERT_TRUE(WaitForTrayIconCount(title, 1)) << title;
+
+  // Whatever Hidaway does to a window, it has done once its own queue and the window's are idle.
+  auto settled = [&](HWND w) { return WaitForIdle(app.MainWindow()) && WaitForIdle(w); };
+  auto wholly = [&](HWND w, bool maximised) {
+    const RECT r = RectOf(w);
+    if (maximised) {
+      // A maximised window's frame lies just outside the work area.
+      const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+      return PtInRect(&work, centre) != FALSE && r.right - r.left >= work.right - work.left;
+    }
+    return Inside(r, work) && r.right - r.left == 320 && r.bottom - r.top == 200;
+  };
+
+  // The icon's double-click.
+  DoubleClickIconOf("A - Editor");
+  EXPECT_TRUE(WaitUntil([&] { return ShownNormal(off[0]) && wholly(off[0], false); }))
+      << Describe(RectOf(off[0])) << " on " << Describe(work);
+  Screenshot("back-on-screen-double-click");
+
+  // The Activation entry: the last one listed, whichever of the two it is.
+  Popup activation = OpenOwnMenu(app);
+  ASSERT_TRUE(activation);
+  Press(activation, VK_END);
+  Press(activation, VK_RETURN);
+  HWND chosen = nullptr;
+  EXPECT_TRUE(WaitUntil([&] {
+    for (HWND w : {off[1], off[2]})
+      if (ShownNormal(w)) chosen = w;
+    return chosen != nullptr && wholly(chosen, false);
+  })) << (chosen ? Describe(RectOf(chosen)) : "neither restored");
+  ASSERT_NE(chosen, nullptr);
+  const HWND left = chosen == off[1] ? off[2] : off[1];
+
+  // Maximize: maximised on the screen, and at its normal size on it too once restored.
+  Popup maximize = RightClickIconOf(app, WindowText(left));
+  ASSERT_TRUE(maximize);
+  Type(maximize, 'm');
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(left) && IsZoomed(left) && wholly(left, true); }))
+      << Describe(RectOf(left));
+  Screenshot("back-on-screen-maximised");
+  ShowWindow(left, SW_RESTORE);
+  EXPECT_TRUE(WaitUntil([&] { return ShownNormal(left) && wholly(left, false); }))
+      << Describe(RectOf(left));
+
+  // Placed on the screen: exactly where they were, by the double-click and by the Activation
+  // entry.
+  Process nearTarget =
+      Process::Start(TargetWindowExePath(), "--minimised --at 200,150 \"D - Editor\" \"E - Editor\"");
+  const std::vector<HWND> on = TargetWindows(nearTarget, 2);
+  ASSERT_EQ(on.size(), 2u);
+  ASSERT_TRUE(WaitForTrayIconCount("D - Editor", 1));
+  ASSERT_TRUE(WaitForTrayIconCount("E - Editor", 1));
+  const RECT was{200, 150, 520, 350};
+  DoubleClickIconOf("D - Editor");
+  EXPECT_TRUE(WaitUntil([&] { return ShownNormal(on[0]); }));
+  ASSERT_TRUE(settled(on[0]));
+  const RECT first = RectOf(on[0]);
+  EXPECT_TRUE(EqualRect(&was, &first)) << Describe(first);
+  Popup again = OpenOwnMenu(app);
+  ASSERT_TRUE(again);
+  Press(again, VK_END);
+  Press(again, VK_RETURN);
+  EXPECT_TRUE(WaitUntil([&] { return ShownNormal(on[1]); }));
+  ASSERT_TRUE(settled(on[1]));
+  const RECT now = RectOf(on[1]);
+  EXPECT_TRUE(EqualRect(&was, &now)) << Describe(now);
+  EXPECT_TRUE(app.Running());
+}
+
 }  // namespace
 }  // namespace e2e
