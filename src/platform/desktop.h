@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/geometry.h"
 #include "platform/types.h"
 
 namespace hidaway {
@@ -18,19 +19,6 @@ enum class ShowCommand : int {
   kMinimize = 6,
   kShowNA = 8,
   kRestore = 9,
-};
-
-// A rectangle in screen pixels, right and bottom exclusive.
-struct ScreenRect {
-  int left = 0, top = 0, right = 0, bottom = 0;
-  int Width() const { return right - left; }
-  int Height() const { return bottom - top; }
-  bool operator==(const ScreenRect&) const = default;
-};
-
-struct ScreenPoint {
-  int x = 0, y = 0;
-  bool operator==(const ScreenPoint&) const = default;
 };
 
 // One display: all of it, and its work area (without the task bar and docked bars).

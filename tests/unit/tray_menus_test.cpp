@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tray/tray_icon_id.h"
 #include "tray/tray_menus.h"
 #include "tray/window_commands.h"
 #include "watch_fixture.h"
@@ -525,6 +526,83 @@ TEST_F(TrayMenusTest, AWindowOffEveryScreenComesBackOnTheWorkAreaUnderThePointer
   fake.desktop.queueShows = false;
   EXPECT_TRUE(fake.desktop[hung].moves.empty());
   EXPECT_EQ(fake.desktop[hung].rect, off);
+}
+
+// The current callback protocol: the event in the low word, the icon's id in the high word, the
+// anchor point apart.
+constexpr int kSelect = 0x400, kKeySelect = 0x401, kContextMenu = 0x7B;
+
+TEST_F(TrayMenusTest, EachIconHasItsIdAndAnswersTheKeyboardAndTheMouseOnePopupPerRightClick) {
+  // Ids: the own icon's, and one per registered title, whatever the slot.
+  Register({{"editor", "003:" + std::string(kShell32)}, {"notes", "004:" + std::string(kShell32)}});
+  const auto w = HideWindows({"A - Editor", "B - Notes", "C - Editor"});
+  const std::uint32_t editor = TrayIconIdOf("editor"), notes = TrayIconIdOf("notes");
+  EXPECT_NE(editor, notes);
+  EXPECT_NE(editor, kOwnTrayIconId);
+  EXPECT_LT(editor, 65536u);
+  // The own icon as start-up shows it (its id is checked with start-up's).
+  clsTrayIcon& ownIcon = app.OwnTrayIcon();
+  ownIcon.ObjectToReceiveEvent(fakes::FakeMainWindow::kOwnReceiver);
+  ownIcon.IconID(kOwnTrayIconId);
+  ownIcon.IconToShow(0x1);
+  ownIcon.ShowIcon();
+  EXPECT_TRUE(fake.shell.icons.count({fake.window.receivers.at(1), editor}));
+  EXPECT_TRUE(fake.shell.icons.count({fake.window.receivers.at(2), notes}));
+  EXPECT_TRUE(fake.shell.icons.count({fake.window.receivers.at(3), editor}));
+  for (const auto& [key, icon] : fake.shell.icons) {
+    EXPECT_EQ(icon.version, kNotifyIconVersion4);
+    EXPECT_TRUE(icon.showTip);
+  }
+
+  const ScreenPoint anchor{1000, 740};
+  auto own = [&](int event) { app.PicHook0_MouseMove(Twips(event), {kOwnTrayIconId, anchor}); };
+  auto slot = [&](int n, int event) {
+    app.PicHook1_MouseMove(n, Twips(event), {n == 2 ? notes : editor, anchor});
+  };
+
+  // A right-click: the release, then the request: one popup, at the anchor, nothing selected.
+  for (int event : {kRightDown, kRightUp, kContextMenu}) own(event);
+  ASSERT_EQ(view().popups.size(), 1u);
+  EXPECT_EQ(view().places.back(), (PopupPlace{anchor, false}));
+  for (int event : {kRightDown, kRightUp, 512, kContextMenu}) slot(2, event);
+  ASSERT_EQ(view().popups.size(), 2u);
+  EXPECT_EQ(view().popups.back()[0].caption, "B - Notes");
+  EXPECT_EQ(view().places.back(), (PopupPlace{anchor, false}));
+  EXPECT_TRUE(fake.shell.focused.empty()) << "a mouse user's focus is left alone";
+
+  // A single click selects, which does nothing; Enter or Space does what the double-click does.
+  for (int event : {513, 514, kSelect}) {
+    own(event);
+    slot(1, event);
+  }
+  EXPECT_EQ(view().popups.size(), 2u);
+  EXPECT_FALSE(fake.window.visible);
+  EXPECT_TRUE(fake.desktop[w[0]].minimised);
+  slot(1, kKeySelect);
+  EXPECT_FALSE(fake.desktop[w[0]].minimised);
+  EXPECT_EQ(fake.desktop.foreground, w[0]);
+  EXPECT_FALSE(watch.HiddenWindows().Contains(w[0]));
+
+  // Shift+F10 or the menu key: the popup with its default entry selected; dismissed, the focus
+  // goes back to the icon it came from.
+  own(kContextMenu);
+  ASSERT_EQ(view().popups.size(), 3u);
+  EXPECT_EQ(view().places.back(), (PopupPlace{anchor, true}));
+  EXPECT_EQ(fake.shell.focused,
+            (std::vector<fakes::FakeNotificationArea::Key>{{fakes::FakeMainWindow::kOwnReceiver, kOwnTrayIconId}}));
+  slot(3, kContextMenu);
+  EXPECT_EQ(view().places.back(), (PopupPlace{anchor, true}));
+  EXPECT_EQ(fake.shell.focused.back(),
+            (fakes::FakeNotificationArea::Key{fake.window.receivers.at(3), editor}));
+  // An entry chosen: its command takes the focus where it goes.
+  view().ChooseEntry("&Restore");
+  slot(3, kContextMenu);
+  EXPECT_EQ(fake.shell.focused.size(), 2u);
+  EXPECT_FALSE(fake.desktop[w[2]].minimised);
+  view().ChooseEntry("&Configure");
+  own(kKeySelect);
+  EXPECT_TRUE(fake.window.visible) << "Enter on the own icon configures, as its double-click";
+  EXPECT_EQ(view().popups.size(), 5u);
 }
 
 }  // namespace
