@@ -89,7 +89,7 @@ class MainWindowView : public MainWindow {
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void Command(int id, int code);
   void DrawSlaveImage(const DRAWITEMSTRUCT& item) const;
-  void ReceiverMouse(HWND receiver, int x);
+  void ReceiverMouse(HWND receiver, int x, const TrayCallbackInfo& info);
   int Px(int twips) const { return twips_.Px(twips); }
   int Py(int twips) const { return twips_.Py(twips); }
   HWND AddControl(const char* cls, const char* text, DWORD style, int id, int left, int top,

@@ -20,9 +20,13 @@ class PopupMenu {
 
 }  // namespace
 
-int WindowsTrayMenus::Popup(const std::vector<MenuItem>& items) {
+int WindowsTrayMenus::Popup(const std::vector<MenuItem>& items, const PopupPlace& place) {
   PopupMenu menu;
   if (!menu.get()) return 0;
+  // Down arrows that take the selection from nothing to the default entry: one per entry up to
+  // it, separators skipped as the menu skips them.
+  int downs = 0;
+  bool defaultSeen = false;
   for (const MenuItem& item : items) {
     if (item.separator) {
       AppendMenuA(menu.get(), MF_SEPARATOR, 0, nullptr);
@@ -30,14 +34,26 @@ int WindowsTrayMenus::Popup(const std::vector<MenuItem>& items) {
     }
     const UINT flags = MF_STRING | (item.checked ? MF_CHECKED : MF_UNCHECKED);
     AppendMenuA(menu.get(), flags, static_cast<UINT_PTR>(item.id), item.caption.c_str());
-    if (item.isDefault) SetMenuDefaultItem(menu.get(), static_cast<UINT>(item.id), FALSE);
+    if (!defaultSeen) ++downs;
+    if (item.isDefault) {
+      SetMenuDefaultItem(menu.get(), static_cast<UINT>(item.id), FALSE);
+      defaultSeen = true;
+    }
   }
 
   POINT at{};
-  GetCursorPos(&at);
+  if (place.anchor) {
+    at = {place.anchor->x, place.anchor->y};
+  } else {
+    GetCursorPos(&at);
+  }
   // The owner must be the foreground window while the menu is up, or a click elsewhere would
   // leave the menu open; and the message posted afterwards lets the menu go away at once.
   SetForegroundWindow(owner_);
+  // The menu's own loop reads the keys queued for this thread as the user's: they select the
+  // default entry as soon as it runs.
+  if (place.defaultSelected && defaultSeen)
+    for (int k = 0; k < downs; ++k) PostMessageA(owner_, WM_KEYDOWN, VK_DOWN, 1);
   const int chosen = static_cast<int>(TrackPopupMenu(
       menu.get(), TPM_RIGHTALIGN | TPM_LEFTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0,
       owner_, nullptr));

@@ -9,7 +9,8 @@ namespace hidaway::win32 {
 class WindowsTrayMenus : public TrayMenuView {
  public:
   void SetOwner(HWND owner) { owner_ = owner; }
-  int Popup(const std::vector<MenuItem>& items) override;
+  using TrayMenuView::Popup;
+  int Popup(const std::vector<MenuItem>& items, const PopupPlace& place) override;
 
  private:
   HWND owner_ = nullptr;

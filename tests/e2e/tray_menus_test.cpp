@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "tray/tray_icon_id.h"
 
 namespace e2e {
 namespace {
@@ -172,7 +173,7 @@ std::string DescribeTray(const Hidaway& app) {
     NOTIFYICONDATAA data{};
     data.cbSize = NOTIFYICONDATAA_V1_SIZE;
     data.hWnd = r;
-    data.uID = 1;
+    data.uID = hidaway::TrayIconIdOf("editor");  // the title the scenarios that ask register
     out += Shell_NotifyIconA(NIM_MODIFY, &data) ? " with-icon" : " without-icon";
   }
   SweepStaleTrayIcons();
@@ -602,6 +603,126 @@ TEST_F(TrayMenus, AWindowOffTheScreenComesBackWhollyOnTheWorkAreaAndOneOnItExact
   ASSERT_TRUE(settled(on[1]));
   const RECT now = RectOf(on[1]);
   EXPECT_TRUE(EqualRect(&was, &now)) << Describe(now);
+  EXPECT_TRUE(app.Running());
+}
+
+// --- the current callback protocol -------------------------------------------------------------
+
+std::vector<HWND> Receivers(const Hidaway& app) {
+  std::vector<HWND> receivers;
+  EnumChildWindows(app.MainWindow(), CollectReceiver, reinterpret_cast<LPARAM>(&receivers));
+  return receivers;
+}
+
+// A callback as the shell sends it in the current protocol: the event in the low word, the
+// icon's id in the high word, the anchor point in wParam. Posted, as the shell does not wait.
+void ShellCallback(HWND receiver, WORD event, UINT id, POINT anchor) {
+  PostMessageA(receiver, WM_MOUSEMOVE, MAKEWPARAM(anchor.x, anchor.y), MAKELPARAM(event, id));
+}
+
+Popup WaitForPopup(const Hidaway& app) {
+  Popup popup;
+  WaitUntil([&] { return (popup.window = MenuWindow(app.Id())) != nullptr; });
+  if (popup.window == nullptr || !WaitForIdle(popup.window) || !GetWindowRect(popup.window, &popup.rect))
+    popup.window = nullptr;
+  return popup;
+}
+
+// Wine's tray cannot produce the keyboard's callbacks; they are sent to the receivers as the
+// shell sends them.
+TEST_F(TrayMenus, EnterOrSpaceAndTheContextMenuKeyWorkOnBothKindsOfIcon) {
+  Register({{"editor", Shell32Icon(3)}});
+  Hidaway app = StartWatching();
+  const std::vector<HWND> before = Receivers(app);
+  ASSERT_EQ(before.size(), 1u) << "nothing hidden: the own icon's receiver only";
+  const HWND own = before[0];
+  const UINT ownId = hidaway::kOwnTrayIconId, slotId = hidaway::TrayIconIdOf("editor");
+  const POINT anchor{700, 500};
+
+  // Shift+F10 on the own icon: the Activation popup at the anchor (Configure selected: the
+  // screenshot shows it); Escape dismisses it, and nothing happened.
+  ShellCallback(own, WM_CONTEXTMENU, ownId, anchor);
+  Popup activation = WaitForPopup(app);
+  ASSERT_TRUE(activation);
+  EXPECT_NEAR(activation.rect.right, anchor.x, 2) << "its right edge at the anchor";
+  Screenshot("keyboard-activation", activation.window);
+  EXPECT_TRUE(Dismiss(app, activation));
+  EXPECT_FALSE(IsWindowVisible(app.MainWindow()));
+  // Enter at once chooses Configure: it is selected.
+  ShellCallback(own, WM_CONTEXTMENU, ownId, anchor);
+  activation = WaitForPopup(app);
+  ASSERT_TRUE(activation);
+  Press(activation, VK_RETURN);
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(app.MainWindow()) != FALSE; }));
+  ShowWindow(app.MainWindow(), SW_HIDE);
+  // Enter or Space on the own icon does what its double-click does.
+  ShellCallback(own, NIN_KEYSELECT, ownId, anchor);
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(app.MainWindow()) != FALSE; }));
+  ShowWindow(app.MainWindow(), SW_HIDE);
+
+  Process target = Process::Start(TargetWindowExePath(), "--minimised \"A - Editor\" \"B - Editor\"");
+  const std::vector<HWND> windows = TargetWindows(target, 2);
+  ASSERT_EQ(windows.size(), 2u);
+  ASSERT_TRUE(WaitForTrayIconCount("A - Editor", 1));
+  ASSERT_TRUE(WaitForTrayIconCount("B - Editor", 1));
+  std::vector<HWND> slots;
+  for (HWND r : Receivers(app))
+    if (r != own) slots.push_back(r);
+  ASSERT_EQ(slots.size(), 2u);
+
+  // The menu key on a hidden window's icon: the Operations popup with Restore selected, which
+  // Enter at once chooses.
+  ShellCallback(slots[0], WM_CONTEXTMENU, slotId, anchor);
+  Popup operations = WaitForPopup(app);
+  ASSERT_TRUE(operations);
+  Screenshot("keyboard-operations", operations.window);
+  Press(operations, VK_RETURN);
+  EXPECT_TRUE(WaitUntil([&] { return ActiveAndRestored(windows[0]) || ActiveAndRestored(windows[1]); }));
+  const HWND other = ActiveAndRestored(windows[0]) ? windows[1] : windows[0];
+  EXPECT_TRUE(HiddenAndMinimised(other));
+  // Enter on the other one's icon restores it.
+  std::vector<HWND> left;
+  WaitUntil([&] {
+    left.clear();
+    for (HWND r : Receivers(app))
+      if (r != own) left.push_back(r);
+    return left.size() == 1;
+  });
+  ASSERT_EQ(left.size(), 1u);
+  ShellCallback(left[0], NIN_KEYSELECT, slotId, anchor);
+  EXPECT_TRUE(WaitUntil([&] { return ActiveAndRestored(other); }));
+  EXPECT_TRUE(WaitForTrayIconCount("A - Editor", 0));
+  EXPECT_TRUE(WaitForTrayIconCount("B - Editor", 0));
+  EXPECT_TRUE(app.Running());
+}
+
+// Under the current protocol Wine's tray reports a right-click as the button's release and then
+// the context-menu request, and a single click as a selection.
+TEST_F(TrayMenus, EachRightClickOpensOnePopupAndASingleClickNothing) {
+  Register({{"editor", Shell32Icon(3)}});
+  Process target = Process::Start(TargetWindowExePath(), "--minimised \"A - Editor\"");
+  const HWND w = TargetWindow(target);
+  ASSERT_NE(w, nullptr);
+  Hidaway app = StartWatching();
+  ASSERT_TRUE(WaitForTrayIconCount("A - Editor", 1));
+
+  for (const char* tooltip : {kAppTitle, "A - Editor"}) {
+    SCOPED_TRACE(tooltip);
+    for (int click = 0; click < 2; ++click) {
+      Popup popup = RightClick(app, FindTrayIcon(tooltip)->window);
+      ASSERT_TRUE(popup);
+      EXPECT_TRUE(Dismiss(app, popup));
+      EXPECT_FALSE(WaitUntil([&] { return MenuWindow(app.Id()) != nullptr; }, Millis(1000)))
+          << "a second popup for the same right-click";
+    }
+    const HWND icon = FindTrayIcon(tooltip)->window;
+    SendMouseToTrayIcon(icon, WM_LBUTTONDOWN);
+    SendMouseToTrayIcon(icon, WM_LBUTTONUP);
+    ASSERT_TRUE(WaitForIdle(app.MainWindow()));
+    EXPECT_FALSE(WaitUntil([&] { return MenuWindow(app.Id()) != nullptr || IsWindowVisible(app.MainWindow()); },
+                           Millis(1000)));
+  }
+  EXPECT_TRUE(HiddenAndMinimised(w));
   EXPECT_TRUE(app.Running());
 }
 
