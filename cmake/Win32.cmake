@@ -233,7 +233,7 @@ set(HIDAWAY_SCREENSHOT_DRIVER_SOURCE ${CMAKE_SOURCE_DIR}/tests/screenshots/scree
 if(EXISTS ${HIDAWAY_SCREENSHOT_DRIVER_SOURCE} AND TARGET e2e_tests)
   add_executable(screenshot_driver ${HIDAWAY_SCREENSHOT_DRIVER_SOURCE}
     ${CMAKE_SOURCE_DIR}/tests/e2e/harness.cpp)
-  target_include_directories(screenshot_driver PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_include_directories(screenshot_driver PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(screenshot_driver PRIVATE gtest ${HIDAWAY_WIN32_SYSTEM_LIBS})
 endif()
 

@@ -1,5 +1,6 @@
 #include "app/hidaway.h"
 
+#include "tray/tray_icon_id.h"
 #include "tray/tray_menus.h"
 #include "tray/window_commands.h"
 #include "app/activate_by_title.h"
@@ -42,6 +43,7 @@ void Hidaway::Load() {
 
   clsTrayIcon& own = *ownTrayIcon_;
   own.ObjectToReceiveEvent(ports_.window.OwnReceiver());
+  own.IconID(kOwnTrayIconId);
   own.IconToShow(ports_.window.PictureIcon(picture_));
   own.TrayToolTip(std::string(texts::kAppTitle) + '\0');
   own.ShowIcon();
@@ -202,9 +204,13 @@ void Hidaway::Hotkey_Pressed() {
   trayMenus_->ActivationFromKeyboard();
 }
 
-void Hidaway::PicHook0_MouseMove(float x) { trayMenus_->PicHook0_MouseMove(x); }
+void Hidaway::PicHook0_MouseMove(float x, const TrayCallbackInfo& info) {
+  trayMenus_->PicHook0_MouseMove(x, info);
+}
 
-void Hidaway::PicHook1_MouseMove(int slot, float x) { trayMenus_->PicHook1_MouseMove(slot, x); }
+void Hidaway::PicHook1_MouseMove(int slot, float x, const TrayCallbackInfo& info) {
+  trayMenus_->PicHook1_MouseMove(slot, x, info);
+}
 
 
 void Hidaway::Render() { ports_.window.Render(model_); }

@@ -120,10 +120,10 @@ class Hidaway : private WatchHost, private SettingsHost, private TrayMenuHost {
   // The main window was activated: shown, or active again after one of the program's own
   // windows (a dialog, a message box) was closed or left for it.
   void Form_Activate();
-  // A mouse event on the program's own tray icon, as its receiver reports it (x in twips).
-  void PicHook0_MouseMove(float x);
-  // A mouse event on the tray icon of the hidden window in slot `slot`.
-  void PicHook1_MouseMove(int slot, float x);
+  // An event on the program's own tray icon, as its receiver reports it (x in twips).
+  void PicHook0_MouseMove(float x, const TrayCallbackInfo& info = {});
+  // An event on the tray icon of the hidden window in slot `slot`.
+  void PicHook1_MouseMove(int slot, float x, const TrayCallbackInfo& info = {});
   // Both "&About" entries, the Activation popup's and the Help menu's.
   void About_Click() override;
   // The hotkey was pressed: the Activation popup, from the keyboard, at the own icon.

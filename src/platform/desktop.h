@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/geometry.h"
 #include "platform/types.h"
 
 namespace hidaway {
@@ -17,6 +19,13 @@ enum class ShowCommand : int {
   kMinimize = 6,
   kShowNA = 8,
   kRestore = 9,
+};
+
+// One display: all of it, and its work area (without the task bar and docked bars).
+struct MonitorArea {
+  ScreenRect monitor;
+  ScreenRect work;
+  bool operator==(const MonitorArea&) const = default;
 };
 
 // The top-level windows of the desktop, whoever owns them. Their programs may hang at any
@@ -49,6 +58,17 @@ class Desktop {
   virtual std::uint32_t ProcessOf(WindowHandle window) = 0;
   // Whether the window is shown (hidden windows, and windows that no longer exist, are not).
   virtual bool IsVisible(WindowHandle window) = 0;
+
+  // The window's rectangle as the window server keeps it; nothing for a window that no longer
+  // exists. A minimised window's is that of its minimised form, not of its place.
+  virtual std::optional<ScreenRect> WindowRect(WindowHandle window) = 0;
+  // Every display of the desktop.
+  virtual std::vector<MonitorArea> Monitors() = 0;
+  // Where the mouse pointer is; nothing when the desktop cannot say.
+  virtual std::optional<ScreenPoint> Pointer() = 0;
+  // Queues a move and resize for the window's program and returns at once (its Z order and
+  // activation stay); false for a window that no longer exists.
+  virtual bool MoveAsync(WindowHandle window, const ScreenRect& place) = 0;
 };
 
 }  // namespace hidaway

@@ -5,21 +5,40 @@
 
 namespace hidaway {
 
-// The shell's notification record in its first, 88-byte form: the exact layout that
-// Shell_NotifyIconA takes on the 32-bit target.
+// The shell's notification record in its current form (the one that carries the callback
+// protocol's version): the exact layout that Shell_NotifyIconA takes on the 32-bit target.
+// The first, 88-byte form stops before the version, and with it the callbacks keep their
+// first, mouse-only form.
 struct NotifyIconRecord {
-  std::uint32_t size = 88;
+  std::uint32_t size = 508;
   WindowHandle receiver = 0;
   std::uint32_t id = 1;
   std::uint32_t flags = 7;
   std::uint32_t callbackMessage = 512;
   IconHandle icon = 0;
-  char tip[64] = {};
+  char tip[128] = {};
+  std::uint32_t state = 0;
+  std::uint32_t stateMask = 0;
+  char info[256] = {};
+  std::uint32_t version = 4;  // shares its place with the balloon's timeout
+  char infoTitle[64] = {};
+  std::uint32_t infoFlags = 0;
+  std::uint8_t guidItem[16] = {};
+  IconHandle balloonIcon = 0;
 };
-static_assert(sizeof(NotifyIconRecord) == 88, "the shell expects the 88-byte record");
+static_assert(sizeof(NotifyIconRecord) == 508, "the shell expects its current record");
 
-enum NotifyMessage : std::uint32_t { kNimAdd = 0, kNimModify = 1, kNimDelete = 2 };
-enum NotifyFlags : std::uint32_t { kNifMessage = 1, kNifIcon = 2, kNifTip = 4 };
+enum NotifyMessage : std::uint32_t {
+  kNimAdd = 0,
+  kNimModify = 1,
+  kNimDelete = 2,
+  kNimSetFocus = 3,
+  kNimSetVersion = 4,
+};
+enum NotifyFlags : std::uint32_t { kNifMessage = 1, kNifIcon = 2, kNifTip = 4, kNifShowTip = 0x80 };
+// The callback protocol: the event in the low word of lParam, the icon id in the high word and
+// the anchor point in wParam; keyboard selection and the context-menu request are reported.
+inline constexpr std::uint32_t kNotifyIconVersion4 = 4;
 
 // The notification area of the task bar.
 class NotificationArea {

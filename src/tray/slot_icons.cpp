@@ -3,10 +3,12 @@
 #include <memory>
 
 #include "dialogs/icon_spec.h"
+#include "tray/tray_icon_id.h"
 
 namespace hidaway {
 
-bool SlotIcons::IconInTray(HiddenSlot& slot, const std::string& spec, const std::string& Title) {
+bool SlotIcons::IconInTray(HiddenSlot& slot, const std::string& spec, const std::string& Title,
+                           const std::string& registered) {
   // The slot keeps its own picture, so the icon handle stays valid for as long as the tray
   // icon exists: the shell may need it again when it restarts.
   slot.picture = pictures_.Find(spec);
@@ -20,6 +22,7 @@ bool SlotIcons::IconInTray(HiddenSlot& slot, const std::string& spec, const std:
 
   clsTrayIcon& icon = *slot.trayIcon;
   icon.ObjectToReceiveEvent(slot.receiver);
+  icon.IconID(TrayIconIdOf(registered));
   icon.IconToShow(slot.picture.Handle());
   icon.TrayToolTip(Title + '\0');
   slot.lastTitle = Title;

@@ -16,7 +16,8 @@ class SlotIcons : public SlotTray {
   SlotIcons(NotificationArea& shell, const Screen& screen, MainWindow& window, IconFiles& icons)
       : shell_(shell), screen_(screen), window_(window), icons_(icons) {}
 
-  bool IconInTray(HiddenSlot& slot, const std::string& spec, const std::string& Title) override;
+  bool IconInTray(HiddenSlot& slot, const std::string& spec, const std::string& Title,
+                  const std::string& registered) override;
   void DestroyReceiver(HiddenSlot& slot) override;
 
  private:

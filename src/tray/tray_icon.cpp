@@ -10,6 +10,7 @@ clsTrayIcon::clsTrayIcon(NotificationArea& shell, const Screen& screen)
     : shell_(shell), screen_(screen) {
   TrayToolTip("Hello World");
   record_.flags = kNifMessage | kNifIcon | kNifTip;
+  record_.version = kNotifyIconVersion4;
 }
 
 clsTrayIcon::~clsTrayIcon() {
@@ -18,7 +19,9 @@ clsTrayIcon::~clsTrayIcon() {
 
 void clsTrayIcon::IconToShow(IconHandle icon) {
   record_.icon = icon;
-  record_.flags = kNifIcon;
+  // The current protocol hides the standard tooltip of an icon that does not ask for it, on
+  // every call.
+  record_.flags = kNifIcon | kNifShowTip;
   if (shown_) ShowIcon();
 }
 
@@ -27,15 +30,19 @@ void clsTrayIcon::ObjectToReceiveEvent(WindowHandle receiver) { record_.receiver
 void clsTrayIcon::IconID(std::uint32_t id) { record_.id = id; }
 
 void clsTrayIcon::TrayToolTip(const std::string& text) {
-  record_.flags = kNifTip;
+  record_.flags = kNifTip | kNifShowTip;
   // A fixed field: left-aligned, blank-padded, cut after 64 characters, no terminator of
   // its own (callers end their text with a NUL so the shell sees the text alone).
-  std::memset(record_.tip, ' ', kTipLength);
-  std::memcpy(record_.tip, text.data(), std::min<std::size_t>(text.size(), kTipLength));
+  tipField_.assign(kTipLength, ' ');
+  tipField_.replace(0, std::min<std::size_t>(text.size(), kTipLength), text, 0, kTipLength);
+  // The shell read the first record's 64-character field up to its NUL and at most 63
+  // characters; the current record's field is twice as long, so it gets exactly that much.
+  std::memset(record_.tip, 0, sizeof record_.tip);
+  std::memcpy(record_.tip, tipField_.data(), kTipLength - 1);
   if (shown_) ShowIcon();
 }
 
-std::string clsTrayIcon::TrayToolTip() const { return std::string(record_.tip, kTipLength); }
+std::string clsTrayIcon::TrayToolTip() const { return tipField_; }
 
 void clsTrayIcon::ShowIcon() {
   if (record_.receiver == 0 || record_.icon == 0) return;
@@ -48,9 +55,16 @@ void clsTrayIcon::ShowIcon() {
 }
 
 void clsTrayIcon::Add() {
-  record_.flags = kNifMessage | kNifIcon | kNifTip;
+  record_.flags = kNifMessage | kNifIcon | kNifTip | kNifShowTip;
   shell_.Notify(kNimAdd, record_);
+  // The shell forgets the version with the icon: every add, after a restart of the shell too,
+  // sets it again.
+  shell_.Notify(kNimSetVersion, record_);
   shown_ = true;
+}
+
+void clsTrayIcon::GiveFocusBack() {
+  if (shown_) shell_.Notify(kNimSetFocus, record_);
 }
 
 void clsTrayIcon::ShowIconAgain() {
@@ -73,8 +87,32 @@ std::int16_t clsTrayIcon::TrayEvent(float sglXValue) {
   eventBusy_ = true;
   std::int16_t code = -1;
   if (n >= 513 && n <= 518) code = static_cast<std::int16_t>(n - 512);
+  if (n == 0x400) code = tiSelect();       // NIN_SELECT
+  if (n == 0x401) code = tiKeySelect();    // NIN_KEYSELECT
+  if (n == 0x7B) code = tiContextMenu();   // WM_CONTEXTMENU
   eventBusy_ = false;
   return code;
+}
+
+TrayRequest clsTrayIcon::Request(float sglXValue, std::uint32_t highWord) {
+  const std::int16_t code = TrayEvent(sglXValue);
+  if (code == 0) return TrayRequest::kNothing;  // arrived while this icon was still decoding
+  const bool firstProtocol = highWord == 0;
+  const bool rightButtonReleased = rightButtonReleased_;
+  // Moves of the pointer over the icon come between a click's events.
+  if (lastMessage_ != 512) rightButtonReleased_ = false;
+  if (code == tiLDblClk() || code == tiKeySelect()) return TrayRequest::kDefaultCommand;
+  if (code == tiRButUp()) {
+    // In the current protocol the release is followed by the context-menu request, which
+    // alone opens the popup: one popup per right-click.
+    if (firstProtocol) return TrayRequest::kPopup;
+    rightButtonReleased_ = true;
+    return TrayRequest::kNothing;
+  }
+  if (code == tiContextMenu())
+    return rightButtonReleased ? TrayRequest::kPopup : TrayRequest::kKeyboardPopup;
+  // A single click (tiSelect among them) does nothing, as before.
+  return TrayRequest::kNothing;
 }
 
 }  // namespace hidaway

@@ -60,13 +60,19 @@ std::vector<MenuItem> TrayMenus::OperationsMenu() const {
   };
 }
 
-void TrayMenus::PicHook0_MouseMove(float x) {
-  const auto code = host_.OwnTrayIcon().TrayEvent(x);
-  if (code == clsTrayIcon::tiLDblClk()) {
+PopupPlace TrayMenus::PlaceFor(TrayRequest request, const TrayCallbackInfo& info) {
+  return PopupPlace{info.anchor, request == TrayRequest::kKeyboardPopup};
+}
+
+void TrayMenus::PicHook0_MouseMove(float x, const TrayCallbackInfo& info) {
+  const TrayRequest request = host_.OwnTrayIcon().Request(x, info.highWord);
+  if (request == TrayRequest::kDefaultCommand) {
     host_.mnuPopupMenuFormVisible_Click();
-  } else if (code == clsTrayIcon::tiRButUp()) {
+  } else if (request != TrayRequest::kNothing) {
     shown_ = watch_.ActivationEntries();
-    const int chosen = view_.Popup(ActivationMenu());
+    const int chosen = view_.Popup(ActivationMenu(), PlaceFor(request, info));
+    // Dismissed from the keyboard: the user goes on in the notification area.
+    if (chosen == 0 && request == TrayRequest::kKeyboardPopup) host_.OwnTrayIcon().GiveFocusBack();
     Choose(chosen);
     shown_.clear();
   }
@@ -79,19 +85,26 @@ void TrayMenus::ActivationFromKeyboard() {
   shown_.clear();
 }
 
-void TrayMenus::PicHook1_MouseMove(int slot, float x) {
+void TrayMenus::PicHook1_MouseMove(int slot, float x, const TrayCallbackInfo& info) {
   clsTrayIcon* icon = watch_.TrayIcons(slot);
   if (icon == nullptr) return;
-  const auto code = icon->TrayEvent(x);
-  if (code != clsTrayIcon::tiLDblClk() && code != clsTrayIcon::tiRButUp()) return;
+  const TrayRequest request = icon->Request(x, info.highWord);
+  if (request == TrayRequest::kNothing) return;
   operationSlot_ = slot;
   const HiddenSlot* hidden = watch_.HiddenWindows().At(slot);
   operationWindow_ = hidden ? hidden->handle : 0;
-  if (code == clsTrayIcon::tiLDblClk()) {
+  if (request == TrayRequest::kDefaultCommand) {
     Op_Click(WindowCommands::kRestore);
-  } else {
-    Choose(view_.Popup(OperationsMenu()));
+    return;
   }
+  const int chosen = view_.Popup(OperationsMenu(), PlaceFor(request, info));
+  if (chosen == 0 && request == TrayRequest::kKeyboardPopup) {
+    // Ticks ran while the popup was open: the icon is the window's only while it still holds
+    // its slot.
+    const int now = SlotNow(operationSlot_, operationWindow_);
+    if (clsTrayIcon* still = now == 0 ? nullptr : watch_.TrayIcons(now)) still->GiveFocusBack();
+  }
+  Choose(chosen);
 }
 
 int TrayMenus::SlotNow(int slot, WindowHandle window) const {

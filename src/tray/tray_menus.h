@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,13 @@ std::string FirstCharacters(const std::string& text, int count);
 // A text shown as it is in a menu: "&" does not mark an access key.
 std::string MenuLiteral(const std::string& text);
 
+// What a callback carries besides its event: the high word of its lParam (the icon id; 0 in the
+// shell's first protocol) and, in the current protocol, the anchor point for a popup.
+struct TrayCallbackInfo {
+  std::uint32_t highWord = 0;
+  std::optional<ScreenPoint> anchor;
+};
+
 // The two popups of the notification-area icons: the Activation menu on the program's own
 // icon and the Operations menu on a hidden window's icon.
 class TrayMenus {
@@ -48,10 +57,10 @@ class TrayMenus {
 
   TrayMenus(TrayMenuHost& host, Watch& watch, TrayMenuView& view, WindowCommands& commands);
 
-  // A mouse event on the program's own icon (x: the callback's message in twips).
-  void PicHook0_MouseMove(float x);
-  // A mouse event on the icon of the hidden window in slot `slot`.
-  void PicHook1_MouseMove(int slot, float x);
+  // An event on the program's own icon (x: the callback's event in twips).
+  void PicHook0_MouseMove(float x, const TrayCallbackInfo& info = {});
+  // An event on the icon of the hidden window in slot `slot`.
+  void PicHook1_MouseMove(int slot, float x, const TrayCallbackInfo& info = {});
   // The hotkey: the Activation popup at the program's own icon, its default entry selected, for
   // the arrow keys and Enter.
   void ActivationFromKeyboard();
@@ -68,6 +77,7 @@ class TrayMenus {
 
  private:
   void Choose(int id);
+  static PopupPlace PlaceFor(TrayRequest request, const TrayCallbackInfo& info);
   // The slot that now holds `window`: the table may have changed while a popup was open.
   int SlotNow(int slot, WindowHandle window) const;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tray/screen_placement.h"
 #include "watch/watch.h"
 
 namespace hidaway {
@@ -71,6 +72,7 @@ void WindowCommands::Restore(int i) {
   user_.DoEvents();
   // Normally the release above took everything; this finds what it could not.
   UnloadSlot(i, h);
+  BringOnScreen(h);
 }
 
 void WindowCommands::UnloadSlot(int s, WindowHandle h) {
@@ -95,6 +97,11 @@ void WindowCommands::Op_Click(int k, int s) {
       watch_.LeaveAlone(h);
       UnloadSlot(s, h);
       desktop_.Show(h, ShowCommand::kShow);
+      // Maximised, a window fills the display it is on: one off every screen would stay there.
+      // So it is shown at its normal size first, where its place can be read and corrected.
+      desktop_.Show(h, ShowCommand::kShowNormal);
+      BringOnScreen(h);
+      if (watch_.Ending()) return;
       desktop_.Show(h, ShowCommand::kMaximize);
       watch_.RemoveFromMaster(h);
       break;
@@ -123,6 +130,18 @@ void WindowCommands::Close(int s) {
   // is released either way.
   desktop_.SendClose(h, kCloseWaitMs);
   watch_.RemoveFromMaster(h);
+}
+
+void WindowCommands::BringOnScreen(WindowHandle h) {
+  // A minimised window's place cannot be read from outside (the window server gives the
+  // minimised form's rectangle), nor set without waiting on its program: it is looked at once
+  // its program has restored it, and moved with a request queued like the show commands.
+  WaitUntilRestored(h);
+  if (watch_.Ending() || desktop_.IsMinimised(h)) return;
+  const std::optional<ScreenRect> now = desktop_.WindowRect(h);
+  if (!now) return;
+  if (const auto place = PlaceOnScreen(*now, desktop_.Monitors(), desktop_.Pointer()))
+    desktop_.MoveAsync(h, *place);
 }
 
 void WindowCommands::WaitUntilRestored(WindowHandle h) {

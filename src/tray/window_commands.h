@@ -26,8 +26,9 @@ class WindowCommands {
 
   WindowCommands(Watch& watch, Desktop& desktop, User& user, Clock& clock);
 
-  // Restores the window of slot i, makes it the active window, then releases the slot.
-  // Pending messages run twice in its middle, with the watch told to keep its hands off.
+  // Restores the window of slot i, makes it the active window, then releases the slot and
+  // brings the window onto a screen. Pending messages run in its middle, with the watch told
+  // to keep its hands off.
   void Restore(int i);
   // Operations entry Op(k) on slot s.
   void Op_Click(int k, int s);
@@ -38,6 +39,9 @@ class WindowCommands {
   void UnloadSlot(int s, WindowHandle h);
   WindowHandle HandleOf(int slot) const;
   void Close(int s);
+  // Once the window is seen restored (a bounded wait), moves it onto a screen's work area if
+  // less than half of it lies on one; a window on a screen stays exactly where it is.
+  void BringOnScreen(WindowHandle h);
   // Waits, letting messages run, until the window is seen no longer minimised, at most
   // kRestoreWaitMs.
   void WaitUntilRestored(WindowHandle h);

@@ -183,11 +183,10 @@ void Watch::ShowAllSlotIconsAgain() {
 bool Watch::IconInTray(int IconValue, const std::string& Title, int MenuID) {
   HiddenSlot* slot = table_.At(MenuID);
   if (!slot) return true;
-  const std::string spec =
-      IconValue >= 0 && static_cast<std::size_t>(IconValue) < IconSpecs.size()
-          ? IconSpecs[static_cast<std::size_t>(IconValue)]
-          : std::string();
-  return tray_.IconInTray(*slot, spec, Title);
+  const auto index = static_cast<std::size_t>(IconValue);
+  const std::string spec = IconValue >= 0 && index < IconSpecs.size() ? IconSpecs[index] : std::string();
+  const std::string registered = IconValue >= 0 && index < titles_.size() ? titles_[index] : std::string();
+  return tray_.IconInTray(*slot, spec, Title, registered);
 }
 
 bool Watch::ControlExists(const SlotControl& control) const {

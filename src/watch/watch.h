@@ -35,8 +35,10 @@ class SlotTray {
  public:
   virtual ~SlotTray() = default;
   // Gives the slot its receiver PicHook1(n) and its tray icon, showing the icon of `spec` with
-  // `Title` as tooltip. False when the receiver could not be made.
-  virtual bool IconInTray(HiddenSlot& slot, const std::string& spec, const std::string& Title) = 0;
+  // `Title` as tooltip; `registered` is the registered title the window matched. False when
+  // the receiver could not be made.
+  virtual bool IconInTray(HiddenSlot& slot, const std::string& spec, const std::string& Title,
+                          const std::string& registered) = 0;
   // Takes away the slot's receiver.
   virtual void DestroyReceiver(HiddenSlot& slot) = 0;
 };

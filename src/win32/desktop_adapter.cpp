@@ -15,6 +15,21 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM list) {
   return TRUE;
 }
 
+BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetMonitorInfoA(monitor, &info)) return TRUE;
+  auto& monitors = *reinterpret_cast<std::vector<MonitorArea>*>(list);
+  const auto rect = [](const RECT& r) { return ScreenRect{r.left, r.top, r.right, r.bottom}; };
+  const MonitorArea area{rect(info.rcMonitor), rect(info.rcWork)};
+  // The primary display first: it is the one to use when nothing else decides.
+  if (info.dwFlags & MONITORINFOF_PRIMARY)
+    monitors.insert(monitors.begin(), area);
+  else
+    monitors.push_back(area);
+  return TRUE;
+}
+
 }  // namespace
 
 // EnumWindows takes the whole list from the window server at once and only then calls back.
@@ -72,6 +87,34 @@ std::uint32_t WindowsDesktop::ProcessOf(WindowHandle window) {
 
 bool WindowsDesktop::IsVisible(WindowHandle window) {
   return IsWindowVisible(ToHwnd(window)) != FALSE;
+}
+
+std::optional<ScreenRect> WindowsDesktop::WindowRect(WindowHandle window) {
+  RECT r{};
+  if (!GetWindowRect(ToHwnd(window), &r)) return std::nullopt;
+  return ScreenRect{r.left, r.top, r.right, r.bottom};
+}
+
+std::vector<MonitorArea> WindowsDesktop::Monitors() {
+  std::vector<MonitorArea> monitors;
+  EnumDisplayMonitors(nullptr, nullptr, CollectMonitor, reinterpret_cast<LPARAM>(&monitors));
+  return monitors;
+}
+
+std::optional<ScreenPoint> WindowsDesktop::Pointer() {
+  POINT p{};
+  if (!GetCursorPos(&p)) return std::nullopt;
+  return ScreenPoint{p.x, p.y};
+}
+
+bool WindowsDesktop::MoveAsync(WindowHandle window, const ScreenRect& place) {
+  HWND hwnd = ToHwnd(window);
+  if (!IsWindow(hwnd)) return false;
+  // Without SWP_ASYNCWINDOWPOS, moving another thread's window waits until that thread has
+  // handled the move.
+  return SetWindowPos(hwnd, nullptr, place.left, place.top, place.Width(), place.Height(),
+                      SWP_ASYNCWINDOWPOS | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE) !=
+         FALSE;
 }
 
 }  // namespace hidaway::win32

@@ -5,7 +5,7 @@ namespace hidaway::win32 {
 
 // The desktop's top-level windows through user32, with calls that a hung program cannot hold
 // up: IsIconic and GetWindowTextA read what the window server keeps for another process's
-// window, show requests are queued, and the close request has a bounded wait.
+// window, show requests and moves are queued, and the close request has a bounded wait.
 class WindowsDesktop : public Desktop {
  public:
   void TopWindows(std::vector<WindowHandle>& windows) override;
@@ -17,6 +17,10 @@ class WindowsDesktop : public Desktop {
   bool PostClose(WindowHandle window) override;
   std::uint32_t ProcessOf(WindowHandle window) override;
   bool IsVisible(WindowHandle window) override;
+  std::optional<ScreenRect> WindowRect(WindowHandle window) override;
+  std::vector<MonitorArea> Monitors() override;
+  std::optional<ScreenPoint> Pointer() override;
+  bool MoveAsync(WindowHandle window, const ScreenRect& place) override;
 };
 
 }  // namespace hidaway::win32

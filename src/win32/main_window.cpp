@@ -378,27 +378,31 @@ LRESULT CALLBACK MainWindowView::ReceiverProc(HWND window, UINT message, WPARAM 
   MainWindowView* view = ViewOfWindow<MainWindowView>(window, message, lParam);
   if (message == WM_MOUSEMOVE && view && view->controller_ && !view->ending_ &&
       !view->controller_->Ending()) {
-    // The shell delivers the icon's mouse message in the low word, where a mouse move
-    // carries the pointer's x coordinate.
+    // The shell delivers the icon's event in the low word, where a mouse move carries the
+    // pointer's x coordinate; its current protocol puts the icon's id in the high word and the
+    // anchor point in wParam.
     return Guarded([&] {
-      view->ReceiverMouse(window, GET_X_LPARAM(lParam));
+      TrayCallbackInfo info;
+      info.highWord = HIWORD(lParam);
+      if (info.highWord != 0) info.anchor = ScreenPoint{GET_X_LPARAM(wParam), GET_Y_LPARAM(wParam)};
+      view->ReceiverMouse(window, GET_X_LPARAM(lParam), info);
       return LRESULT{0};
     });
   }
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-void MainWindowView::ReceiverMouse(HWND receiver, int x) {
+void MainWindowView::ReceiverMouse(HWND receiver, int x, const TrayCallbackInfo& info) {
   const auto twips = static_cast<float>(x * screen_.TwipsPerPixelX());
   if (receiver == ownReceiver_) {
-    controller_->PicHook0_MouseMove(twips);
+    controller_->PicHook0_MouseMove(twips, info);
     return;
   }
   // The command this event starts may destroy this very receiver: look it up first.
   int slot = 0;
   for (const auto& [n, window] : receivers_)
     if (window == receiver) slot = n;
-  if (slot != 0) controller_->PicHook1_MouseMove(slot, twips);
+  if (slot != 0) controller_->PicHook1_MouseMove(slot, twips, info);
 }
 
 LRESULT MainWindowView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {

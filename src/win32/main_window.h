@@ -94,7 +94,7 @@ class MainWindowView : public MainWindow {
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void Command(int id, int code);
   void DrawSlaveImage(const DRAWITEMSTRUCT& item) const;
-  void ReceiverMouse(HWND receiver, int x);
+  void ReceiverMouse(HWND receiver, int x, const TrayCallbackInfo& info);
   // The window moved to a screen of another resolution (WM_DPICHANGED): it takes the place the
   // system suggests, lays out its controls again from their twips, and makes its fonts and its
   // window icons again at that size.

@@ -11,22 +11,27 @@
 namespace hidaway::win32 {
 
 #if !defined(_WIN64)
-// On the 32-bit target the first form of the shell's record is exactly the core's record.
-static_assert(NOTIFYICONDATAA_V1_SIZE == sizeof(NotifyIconRecord));
+// On the 32-bit target the shell's current record is exactly the core's record.
+static_assert(sizeof(NOTIFYICONDATAA) == sizeof(NotifyIconRecord));
 static_assert(offsetof(NOTIFYICONDATAA, szTip) == offsetof(NotifyIconRecord, tip));
+static_assert(offsetof(NOTIFYICONDATAA, uVersion) == offsetof(NotifyIconRecord, version));
+static_assert(offsetof(NOTIFYICONDATAA, hBalloonIcon) == offsetof(NotifyIconRecord, balloonIcon));
 #endif
+static_assert(NOTIFYICON_VERSION_4 == kNotifyIconVersion4 && NIF_SHOWTIP == kNifShowTip &&
+              NIM_SETFOCUS == kNimSetFocus && NIM_SETVERSION == kNimSetVersion);
 
 bool ShellNotificationArea::Notify(std::uint32_t message, const NotifyIconRecord& record) {
   NOTIFYICONDATAA data{};
-  // The first form of the record, whatever the width: the shell then reads only its members.
-  data.cbSize = NOTIFYICONDATAA_V1_SIZE;
+  // The record at its current size, whatever the width; the balloon members stay empty.
+  data.cbSize = sizeof data;
   data.hWnd = ToHwnd(record.receiver);
   data.uID = record.id;
   data.uFlags = record.flags;
   data.uCallbackMessage = record.callbackMessage;
   data.hIcon = ToHicon(record.icon);
-  static_assert(sizeof(data.szTip) >= sizeof(record.tip));
+  static_assert(sizeof(data.szTip) == sizeof(record.tip));
   std::memcpy(data.szTip, record.tip, sizeof(record.tip));
+  data.uVersion = record.version;
   return Shell_NotifyIconA(message, &data) != FALSE;
 }
 

@@ -20,10 +20,45 @@ class PopupMenu {
 
 }  // namespace
 
-int WindowsTrayMenus::Popup(const std::vector<MenuItem>& items) {
+int WindowsTrayMenus::Popup(const std::vector<MenuItem>& items, const PopupPlace& place) {
+  PopupMenu menu;
+  if (!menu.get()) return 0;
+  // Down arrows that take the selection from nothing to the default entry: one per entry up to
+  // it, separators skipped as the menu skips them.
+  int downs = 0;
+  bool defaultSeen = false;
+  for (const MenuItem& item : items) {
+    if (item.separator) {
+      AppendMenuA(menu.get(), MF_SEPARATOR, 0, nullptr);
+      continue;
+    }
+    const UINT flags = MF_STRING | (item.checked ? MF_CHECKED : MF_UNCHECKED);
+    AppendMenuA(menu.get(), flags, static_cast<UINT_PTR>(item.id), item.caption.c_str());
+    if (!defaultSeen) ++downs;
+    if (item.isDefault) {
+      SetMenuDefaultItem(menu.get(), static_cast<UINT>(item.id), FALSE);
+      defaultSeen = true;
+    }
+  }
+
   POINT at{};
-  GetCursorPos(&at);
-  return Track(items, at, false);
+  if (place.anchor) {
+    at = {place.anchor->x, place.anchor->y};
+  } else {
+    GetCursorPos(&at);
+  }
+  // The owner must be the foreground window while the menu is up, or a click elsewhere would
+  // leave the menu open; and the message posted afterwards lets the menu go away at once.
+  SetForegroundWindow(owner_);
+  // The menu's own loop reads the keys queued for this thread as the user's: they select the
+  // default entry as soon as it runs.
+  if (place.defaultSelected && defaultSeen)
+    for (int k = 0; k < downs; ++k) PostMessageA(owner_, WM_KEYDOWN, VK_DOWN, 1);
+  const int chosen = static_cast<int>(TrackPopupMenu(
+      menu.get(), TPM_RIGHTALIGN | TPM_LEFTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0,
+      owner_, nullptr));
+  PostMessageA(owner_, WM_NULL, 0, 0);
+  return chosen;
 }
 
 int WindowsTrayMenus::PopupAtOwnIcon(const std::vector<MenuItem>& items) {
@@ -32,7 +67,7 @@ int WindowsTrayMenus::PopupAtOwnIcon(const std::vector<MenuItem>& items) {
   // sight, the bottom right corner of the primary screen's work area.
   RECT work{};
   SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-  POINT at{work.right, work.bottom};
+  ScreenPoint at{work.right, work.bottom};
   struct Identifier {
     DWORD cbSize;
     HWND hWnd;
@@ -44,39 +79,11 @@ int WindowsTrayMenus::PopupAtOwnIcon(const std::vector<MenuItem>& items) {
     if (auto getRect = reinterpret_cast<GetRect>(
             reinterpret_cast<void*>(GetProcAddress(shell, "Shell_NotifyIconGetRect")))) {
       RECT r{};
-      if (ownIcon_ && SUCCEEDED(getRect(&icon, &r)) && r.right > r.left &&
-          r.bottom > work.top && r.right > work.left) {
-        at = POINT{r.left + (r.right - r.left) / 2, r.top};
-      }
+      if (ownIcon_ && SUCCEEDED(getRect(&icon, &r)) && r.right > r.left && r.bottom > work.top &&
+          r.right > work.left)
+        at = ScreenPoint{r.left + (r.right - r.left) / 2, r.top};
     }
-  return Track(items, at, true);
-}
-
-int WindowsTrayMenus::Track(const std::vector<MenuItem>& items, POINT at, bool fromKeyboard) {
-  PopupMenu menu;
-  if (!menu.get()) return 0;
-  for (const MenuItem& item : items) {
-    if (item.separator) {
-      AppendMenuA(menu.get(), MF_SEPARATOR, 0, nullptr);
-      continue;
-    }
-    const UINT flags = MF_STRING | (item.checked ? MF_CHECKED : MF_UNCHECKED);
-    AppendMenuA(menu.get(), flags, static_cast<UINT_PTR>(item.id), item.caption.c_str());
-    if (item.isDefault) SetMenuDefaultItem(menu.get(), static_cast<UINT>(item.id), FALSE);
-  }
-
-  // The owner must be the foreground window while the menu is up, or a click elsewhere would
-  // leave the menu open; and the message posted afterwards lets the menu go away at once.
-  SetForegroundWindow(owner_);
-  // From the keyboard the first entry, the default one, is selected, as the menu key does: the
-  // arrow keys and Enter work at once.
-  if (fromKeyboard) PostMessageA(owner_, WM_KEYDOWN, VK_DOWN, 0);
-  const UINT align = fromKeyboard ? TPM_RIGHTALIGN | TPM_BOTTOMALIGN : TPM_RIGHTALIGN;
-  const int chosen = static_cast<int>(TrackPopupMenu(
-      menu.get(), align | TPM_LEFTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, owner_,
-      nullptr));
-  PostMessageA(owner_, WM_NULL, 0, 0);
-  return chosen;
+  return Popup(items, PopupPlace{at, true});
 }
 
 }  // namespace hidaway::win32

@@ -11,11 +11,11 @@ class WindowsTrayMenus : public TrayMenuView {
   void SetOwner(HWND owner) { owner_ = owner; }
   // The receiver of the program's own tray icon, whose place the keyboard's popup opens at.
   void SetOwnIcon(HWND receiver) { ownIcon_ = receiver; }
-  int Popup(const std::vector<MenuItem>& items) override;
+  using TrayMenuView::Popup;
+  int Popup(const std::vector<MenuItem>& items, const PopupPlace& place) override;
   int PopupAtOwnIcon(const std::vector<MenuItem>& items) override;
 
  private:
-  int Track(const std::vector<MenuItem>& items, POINT at, bool fromKeyboard);
   HWND owner_ = nullptr;
   HWND ownIcon_ = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "harness.h"
 
+#include "tray/tray_icon_id.h"
+
 #include <commctrl.h>
 #include <shellapi.h>
 
@@ -622,15 +624,17 @@ void SweepStaleTrayIcons() {
   }
 }
 
-int ForgetTrayIconsOf(DWORD process, UINT maxId) {
+int ForgetTrayIconsOf(DWORD process, const std::vector<std::string>& registeredTitles) {
   std::vector<HWND> windows;
   for (HWND top : TopLevelWindows(process)) {
     windows.push_back(top);
     for (HWND child : Descendants(top)) windows.push_back(child);
   }
+  std::vector<UINT> ids{hidaway::kOwnTrayIconId};
+  for (const std::string& title : registeredTitles) ids.push_back(hidaway::TrayIconIdOf(title));
   int forgotten = 0;
   for (HWND window : windows) {
-    for (UINT id = 0; id <= maxId; ++id) {
+    for (UINT id : ids) {
       NOTIFYICONDATAA data{};
       data.cbSize = NOTIFYICONDATAA_V1_SIZE;
       data.hWnd = window;

@@ -213,8 +213,9 @@ bool SendMouseToTrayIcon(HWND iconWindow, UINT mouseMessage);
 // Windows does when the pointer passes over them), so a killed program's icons disappear.
 void SweepStaleTrayIcons();
 // Makes the shell forget the icons of every window of `process`, as a restarting shell does, by
-// deleting them in the shell's name (NIM_DELETE for icon ids 0..`maxId`). Returns how many went.
-int ForgetTrayIconsOf(DWORD process, UINT maxId = 4);
+// deleting them in the shell's name (NIM_DELETE for the own icon's id and these, the ids of the
+// registered titles whose windows have icons). Returns how many went.
+int ForgetTrayIconsOf(DWORD process, const std::vector<std::string>& registeredTitles = {});
 // Sends the shell's "TaskbarCreated" message to every top-level window, as a new shell does.
 void BroadcastTaskbarCreated();
 

@@ -1,11 +1,13 @@
 // Windows of another program for the scenarios to minimise, retitle, restore and close from
 // outside, as they would the windows of any application.
 //
-//   target_window.exe [--minimised] [--repeat N] [--confirm-close | --hang-on-close]
+//   target_window.exe [--minimised] [--at X,Y] [--repeat N] [--confirm-close | --hang-on-close]
 //                     [--raise-events] [--minimise-start-early MS] TITLE...
 //
-// Opens one top-level window per TITLE; with --repeat, N windows per TITLE, "%d" in the title
-// standing for 1..N. Ends when its last window is closed.
+// Opens one top-level window per TITLE, 320x200 pixels; with --repeat, N windows per TITLE, "%d"
+// in the title standing for 1..N; with --at, every window's top left corner at X,Y (screen
+// pixels, anywhere: off every screen too), where the system would put it otherwise. Ends when
+// its last window is closed.
 //
 // A close request asks "Close this window?" in a box titled "Confirm" with --confirm-close, and
 // makes the program stop answering with --hang-on-close. The message kStopAnswering (WM_APP + 1)
@@ -156,6 +158,7 @@ std::string Expand(const std::string& title, int k) {
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   bool minimised = false;
   int repeat = 1;
+  int x = CW_USEDEFAULT, y = CW_USEDEFAULT;
   std::vector<std::string> titles;
   for (int i = 1; i < __argc; ++i) {
     const std::string arg = __argv[i];
@@ -169,6 +172,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
       raiseEvents = true;
     } else if (arg == "--minimise-start-early" && i + 1 < __argc) {
       minimiseStartEarlyMs = std::atoi(__argv[++i]);
+    } else if (arg == "--at" && i + 1 < __argc) {
+      const std::string at = __argv[++i];
+      x = std::atoi(at.c_str());
+      const auto comma = at.find(',');
+      y = comma == std::string::npos ? 0 : std::atoi(at.c_str() + comma + 1);
     } else if (arg == "--repeat" && i + 1 < __argc) {
       repeat = std::atoi(__argv[++i]);
     } else {
@@ -188,7 +196,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   for (const std::string& title : titles) {
     for (int k = 1; k <= repeat; ++k) {
       HWND window = CreateWindowExW(0, cls.lpszClassName, Widen(Expand(title, k)).c_str(),
-                                    WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 320, 200,
+                                    WS_OVERLAPPEDWINDOW, x, y, 320, 200,
                                     nullptr, nullptr, instance, nullptr);
       if (!window) continue;
       ++openWindows;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "tray/tray_icon_id.h"
 
 namespace e2e {
 namespace {
@@ -176,7 +177,7 @@ std::string DescribeTray(const Hidaway& app) {
     NOTIFYICONDATAA data{};
     data.cbSize = NOTIFYICONDATAA_V1_SIZE;
     data.hWnd = r;
-    data.uID = 1;
+    data.uID = hidaway::TrayIconIdOf("editor");  // the title the scenarios that ask register
     out += Shell_NotifyIconA(NIM_MODIFY, &data) ? " with-icon" : " without-icon";
   }
   SweepStaleTrayIcons();
@@ -650,6 +651,230 @@ TEST_F(TrayMenus, SuspendRefreshAboutAndExitFromThePopupDoWhatTheMainMenuDoes) {
   EXPECT_TRUE(app.process().WaitForExit());
   EXPECT_TRUE(WaitUntil([&] { return ShownAndMinimised(windows[0]); }));
   EXPECT_TRUE(ShownNormal(windows[1]));
+}
+
+// The work area of the display under the pointer. The pointer stays where it is: put where a
+// popup opens, it would choose the entry under it.
+RECT WorkAreaUnderPointer() {
+  POINT at{};
+  GetCursorPos(&at);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  GetMonitorInfoA(MonitorFromPoint(at, MONITOR_DEFAULTTOPRIMARY), &info);
+  return info.rcWork;
+}
+RECT RectOf(HWND w) {
+  RECT r{};
+  GetWindowRect(w, &r);
+  return r;
+}
+bool Inside(const RECT& r, const RECT& area) {
+  return r.left >= area.left && r.top >= area.top && r.right <= area.right && r.bottom <= area.bottom;
+}
+std::string Describe(const RECT& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) +
+         "," + std::to_string(r.bottom);
+}
+
+TEST_F(TrayMenus, AWindowOffTheScreenComesBackWhollyOnTheWorkAreaAndOneOnItExactlyWhereItWas) {
+  Register({{"editor", Shell32Icon(3)}});
+  const RECT work = WorkAreaUnderPointer();
+  ASSERT_GT(work.right - work.left, 320);
+  // Placed off every screen, as on a display unplugged since.
+  Process farTarget = Process::Start(
+      TargetWindowExePath(), "--minimised --at 6000,5000 \"A - Editor\" \"B - Editor\" \"C - Editor\"");
+  const std::vector<HWND> off = TargetWindows(farTarget, 3);
+  ASSERT_EQ(off.size(), 3u);
+  Hidaway app = StartWatching();
+  for (const char* title : {"A - Editor", "B - Editor", "C - Editor"})
+    ASSERT_TRUE(WaitForTrayIconCount(title, 1)) << title;
+
+  // Whatever Hidaway does to a window, it has done once its own queue and the window's are idle.
+  auto settled = [&](HWND w) { return WaitForIdle(app.MainWindow()) && WaitForIdle(w); };
+  auto wholly = [&](HWND w, bool maximised) {
+    const RECT r = RectOf(w);
+    if (maximised) {
+      // A maximised window's frame lies just outside the work area.
+      const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+      return PtInRect(&work, centre) != FALSE && r.right - r.left >= work.right - work.left;
+    }
+    return Inside(r, work) && r.right - r.left == 320 && r.bottom - r.top == 200;
+  };
+
+  // The icon's double-click.
+  DoubleClickIconOf("A - Editor");
+  EXPECT_TRUE(WaitUntil([&] { return ShownNormal(off[0]) && wholly(off[0], false); }))
+      << Describe(RectOf(off[0])) << " on " << Describe(work);
+  Screenshot("back-on-screen-double-click");
+
+  // The Activation entry: the last one listed, whichever of the two it is.
+  Popup activation = OpenOwnMenu(app);
+  ASSERT_TRUE(activation);
+  Press(activation, VK_END);
+  Press(activation, VK_RETURN);
+  HWND chosen = nullptr;
+  EXPECT_TRUE(WaitUntil([&] {
+    for (HWND w : {off[1], off[2]})
+      if (ShownNormal(w)) chosen = w;
+    return chosen != nullptr && wholly(chosen, false);
+  })) << (chosen ? Describe(RectOf(chosen)) : "neither restored");
+  ASSERT_NE(chosen, nullptr);
+  const HWND left = chosen == off[1] ? off[2] : off[1];
+
+  // Maximize: maximised on the screen, and at its normal size on it too once restored.
+  Popup maximize = RightClickIconOf(app, WindowText(left));
+  ASSERT_TRUE(maximize);
+  Type(maximize, 'm');
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(left) && IsZoomed(left) && wholly(left, true); }))
+      << Describe(RectOf(left));
+  Screenshot("back-on-screen-maximised");
+  ShowWindow(left, SW_RESTORE);
+  EXPECT_TRUE(WaitUntil([&] { return ShownNormal(left) && wholly(left, false); }))
+      << Describe(RectOf(left));
+
+  // Placed on the screen: exactly where they were, by the double-click and by the Activation
+  // entry.
+  Process nearTarget =
+      Process::Start(TargetWindowExePath(), "--minimised --at 200,150 \"D - Editor\" \"E - Editor\"");
+  const std::vector<HWND> on = TargetWindows(nearTarget, 2);
+  ASSERT_EQ(on.size(), 2u);
+  ASSERT_TRUE(WaitForTrayIconCount("D - Editor", 1));
+  ASSERT_TRUE(WaitForTrayIconCount("E - Editor", 1));
+  const RECT was{200, 150, 520, 350};
+  DoubleClickIconOf("D - Editor");
+  EXPECT_TRUE(WaitUntil([&] { return ShownNormal(on[0]); }));
+  ASSERT_TRUE(settled(on[0]));
+  const RECT first = RectOf(on[0]);
+  EXPECT_TRUE(EqualRect(&was, &first)) << Describe(first);
+  Popup again = OpenOwnMenu(app);
+  ASSERT_TRUE(again);
+  Press(again, VK_END);
+  Press(again, VK_RETURN);
+  EXPECT_TRUE(WaitUntil([&] { return ShownNormal(on[1]); }));
+  ASSERT_TRUE(settled(on[1]));
+  const RECT now = RectOf(on[1]);
+  EXPECT_TRUE(EqualRect(&was, &now)) << Describe(now);
+  EXPECT_TRUE(app.Running());
+}
+
+// --- the current callback protocol -------------------------------------------------------------
+
+std::vector<HWND> Receivers(const Hidaway& app) {
+  std::vector<HWND> receivers;
+  EnumChildWindows(app.MainWindow(), CollectReceiver, reinterpret_cast<LPARAM>(&receivers));
+  return receivers;
+}
+
+// A callback as the shell sends it in the current protocol: the event in the low word, the
+// icon's id in the high word, the anchor point in wParam. Posted, as the shell does not wait.
+void ShellCallback(HWND receiver, WORD event, UINT id, POINT anchor) {
+  PostMessageA(receiver, WM_MOUSEMOVE, MAKEWPARAM(anchor.x, anchor.y), MAKELPARAM(event, id));
+}
+
+Popup WaitForPopup(const Hidaway& app) {
+  Popup popup;
+  WaitUntil([&] { return (popup.window = MenuWindow(app.Id())) != nullptr; });
+  if (popup.window == nullptr || !WaitForIdle(popup.window) || !GetWindowRect(popup.window, &popup.rect))
+    popup.window = nullptr;
+  return popup;
+}
+
+// Wine's tray cannot produce the keyboard's callbacks; they are sent to the receivers as the
+// shell sends them.
+TEST_F(TrayMenus, EnterOrSpaceAndTheContextMenuKeyWorkOnBothKindsOfIcon) {
+  Register({{"editor", Shell32Icon(3)}});
+  Hidaway app = StartWatching();
+  const std::vector<HWND> before = Receivers(app);
+  ASSERT_EQ(before.size(), 1u) << "nothing hidden: the own icon's receiver only";
+  const HWND own = before[0];
+  const UINT ownId = hidaway::kOwnTrayIconId, slotId = hidaway::TrayIconIdOf("editor");
+  const POINT anchor{700, 500};
+
+  // Shift+F10 on the own icon: the Activation popup at the anchor (Configure selected: the
+  // screenshot shows it); Escape dismisses it, and nothing happened.
+  ShellCallback(own, WM_CONTEXTMENU, ownId, anchor);
+  Popup activation = WaitForPopup(app);
+  ASSERT_TRUE(activation);
+  EXPECT_NEAR(activation.rect.right, anchor.x, 2) << "its right edge at the anchor";
+  Screenshot("keyboard-activation", activation.window);
+  EXPECT_TRUE(Dismiss(app, activation));
+  EXPECT_FALSE(IsWindowVisible(app.MainWindow()));
+  // Enter at once chooses Configure: it is selected.
+  ShellCallback(own, WM_CONTEXTMENU, ownId, anchor);
+  activation = WaitForPopup(app);
+  ASSERT_TRUE(activation);
+  Press(activation, VK_RETURN);
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(app.MainWindow()) != FALSE; }));
+  ShowWindow(app.MainWindow(), SW_HIDE);
+  // Enter or Space on the own icon does what its double-click does.
+  ShellCallback(own, NIN_KEYSELECT, ownId, anchor);
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(app.MainWindow()) != FALSE; }));
+  ShowWindow(app.MainWindow(), SW_HIDE);
+
+  Process target = Process::Start(TargetWindowExePath(), "--minimised \"A - Editor\" \"B - Editor\"");
+  const std::vector<HWND> windows = TargetWindows(target, 2);
+  ASSERT_EQ(windows.size(), 2u);
+  ASSERT_TRUE(WaitForTrayIconCount("A - Editor", 1));
+  ASSERT_TRUE(WaitForTrayIconCount("B - Editor", 1));
+  std::vector<HWND> slots;
+  for (HWND r : Receivers(app))
+    if (r != own) slots.push_back(r);
+  ASSERT_EQ(slots.size(), 2u);
+
+  // The menu key on a hidden window's icon: the Operations popup with Restore selected, which
+  // Enter at once chooses.
+  ShellCallback(slots[0], WM_CONTEXTMENU, slotId, anchor);
+  Popup operations = WaitForPopup(app);
+  ASSERT_TRUE(operations);
+  Screenshot("keyboard-operations", operations.window);
+  Press(operations, VK_RETURN);
+  EXPECT_TRUE(WaitUntil([&] { return ActiveAndRestored(windows[0]) || ActiveAndRestored(windows[1]); }));
+  const HWND other = ActiveAndRestored(windows[0]) ? windows[1] : windows[0];
+  EXPECT_TRUE(HiddenAndMinimised(other));
+  // Enter on the other one's icon restores it.
+  std::vector<HWND> left;
+  WaitUntil([&] {
+    left.clear();
+    for (HWND r : Receivers(app))
+      if (r != own) left.push_back(r);
+    return left.size() == 1;
+  });
+  ASSERT_EQ(left.size(), 1u);
+  ShellCallback(left[0], NIN_KEYSELECT, slotId, anchor);
+  EXPECT_TRUE(WaitUntil([&] { return ActiveAndRestored(other); }));
+  EXPECT_TRUE(WaitForTrayIconCount("A - Editor", 0));
+  EXPECT_TRUE(WaitForTrayIconCount("B - Editor", 0));
+  EXPECT_TRUE(app.Running());
+}
+
+// Under the current protocol Wine's tray reports a right-click as the button's release and then
+// the context-menu request, and a single click as a selection.
+TEST_F(TrayMenus, EachRightClickOpensOnePopupAndASingleClickNothing) {
+  Register({{"editor", Shell32Icon(3)}});
+  Process target = Process::Start(TargetWindowExePath(), "--minimised \"A - Editor\"");
+  const HWND w = TargetWindow(target);
+  ASSERT_NE(w, nullptr);
+  Hidaway app = StartWatching();
+  ASSERT_TRUE(WaitForTrayIconCount("A - Editor", 1));
+
+  for (const char* tooltip : {kAppTitle, "A - Editor"}) {
+    SCOPED_TRACE(tooltip);
+    for (int click = 0; click < 2; ++click) {
+      Popup popup = RightClick(app, FindTrayIcon(tooltip)->window);
+      ASSERT_TRUE(popup);
+      EXPECT_TRUE(Dismiss(app, popup));
+      EXPECT_FALSE(WaitUntil([&] { return MenuWindow(app.Id()) != nullptr; }, Millis(1000)))
+          << "a second popup for the same right-click";
+    }
+    const HWND icon = FindTrayIcon(tooltip)->window;
+    SendMouseToTrayIcon(icon, WM_LBUTTONDOWN);
+    SendMouseToTrayIcon(icon, WM_LBUTTONUP);
+    ASSERT_TRUE(WaitForIdle(app.MainWindow()));
+    EXPECT_FALSE(WaitUntil([&] { return MenuWindow(app.Id()) != nullptr || IsWindowVisible(app.MainWindow()); },
+                           Millis(1000)));
+  }
+  EXPECT_TRUE(HiddenAndMinimised(w));
+  EXPECT_TRUE(app.Running());
 }
 
 }  // namespace

@@ -236,7 +236,7 @@ TEST_F(Watch, AfterTheShellRestartsEveryIconComesBack) {
   // Suspended, so that only the restart can bring the icons back.
   app.Command(ids::kSuspend);
   ASSERT_TRUE(WaitForIdle(app.MainWindow()));
-  EXPECT_EQ(ForgetTrayIconsOf(app.Id()), 3);
+  EXPECT_EQ(ForgetTrayIconsOf(app.Id(), {"editor", "notes"}), 3);
   ASSERT_EQ(CountTrayIcons(), 0);
 
   BroadcastTaskbarCreated();

@@ -53,6 +53,20 @@ void FakeDesktop::HandleQueuedShows() {
   beforeShow = std::move(hook);
 }
 
+std::optional<ScreenRect> FakeDesktop::WindowRect(WindowHandle window) {
+  auto it = windows.find(window);
+  if (it == windows.end()) return std::nullopt;
+  return it->second.minimised ? kMinimisedRect : it->second.rect;
+}
+
+bool FakeDesktop::MoveAsync(WindowHandle window, const ScreenRect& place) {
+  auto it = windows.find(window);
+  if (it == windows.end()) return false;
+  it->second.moves.push_back(place);
+  it->second.rect = place;
+  return true;
+}
+
 bool FakeDesktop::Activate(WindowHandle window) {
   if (!Exists(window)) return false;
   foreground = window;

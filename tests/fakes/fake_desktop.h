@@ -24,7 +24,11 @@ class FakeDesktop : public Desktop {
     std::vector<ShowCommand> shows;
     int closeRequests = 0;
     std::uint32_t process = kProcess;
+    // Its place when shown; minimised, the window server reports kMinimisedRect instead.
+    ScreenRect rect{100, 100, 420, 300};
+    std::vector<ScreenRect> moves;
   };
+  static constexpr ScreenRect kMinimisedRect{-32000, -32000, -31840, -31969};
 
   void TopWindows(std::vector<WindowHandle>& windows) override;
   bool IsMinimised(WindowHandle window) override;
@@ -35,6 +39,10 @@ class FakeDesktop : public Desktop {
   bool PostClose(WindowHandle window) override;
   std::uint32_t ProcessOf(WindowHandle window) override;
   bool IsVisible(WindowHandle window) override;
+  std::optional<ScreenRect> WindowRect(WindowHandle window) override;
+  std::vector<MonitorArea> Monitors() override { return monitors; }
+  std::optional<ScreenPoint> Pointer() override { return pointer; }
+  bool MoveAsync(WindowHandle window, const ScreenRect& place) override;
 
   // Adds a window at the bottom of the Z order and returns its handle.
   WindowHandle Add(const std::string& title, bool minimised, WindowHandle handle = 0);
@@ -68,6 +76,10 @@ class FakeDesktop : public Desktop {
     int timeoutMs;
   };
   std::vector<CloseCall> closes;
+  // One 1024x768 display with a task bar at the bottom, the pointer on it.
+  std::vector<MonitorArea> monitors{{{0, 0, 1024, 768}, {0, 0, 1024, 728}}};
+  std::optional<ScreenPoint> pointer = ScreenPoint{1000, 750};
+
   // Every window made the foreground window, in order; the last one is in front.
   std::vector<WindowHandle> activations;
 };

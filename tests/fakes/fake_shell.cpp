@@ -6,9 +6,9 @@ namespace hidaway::fakes {
 
 namespace {
 std::string ShellTip(const NotifyIconRecord& record) {
-  // The shell reads at most 63 characters, up to the first NUL.
-  const char* end = static_cast<const char*>(std::memchr(record.tip, '\0', 63));
-  return std::string(record.tip, end ? static_cast<std::size_t>(end - record.tip) : 63);
+  // The shell reads at most 127 characters, up to the first NUL.
+  const char* end = static_cast<const char*>(std::memchr(record.tip, '\0', 127));
+  return std::string(record.tip, end ? static_cast<std::size_t>(end - record.tip) : 127);
 }
 }  // namespace
 
@@ -20,6 +20,7 @@ bool FakeNotificationArea::Notify(std::uint32_t message, const NotifyIconRecord&
     if (record.flags & kNifIcon) icon.icon = record.icon;
     if (record.flags & kNifTip) icon.tip = ShellTip(record);
     if (record.flags & kNifMessage) icon.callbackMessage = record.callbackMessage;
+    icon.showTip = (record.flags & kNifShowTip) != 0;
   };
   switch (message) {
     case kNimAdd: {
@@ -35,6 +36,16 @@ bool FakeNotificationArea::Notify(std::uint32_t message, const NotifyIconRecord&
     }
     case kNimDelete:
       return icons.erase(key) > 0;
+    case kNimSetVersion: {
+      auto it = icons.find(key);
+      if (it == icons.end() || record.size < 504) return false;
+      it->second.version = record.version;
+      return true;
+    }
+    case kNimSetFocus:
+      if (!icons.count(key)) return false;
+      focused.push_back(key);
+      return true;
     default:
       return false;
   }

@@ -19,8 +19,10 @@ class FakeNotificationArea : public NotificationArea {
   };
   struct Icon {
     IconHandle icon = 0;
-    std::string tip;  // up to the first NUL, at most 63 characters
+    std::string tip;  // up to the first NUL, at most 127 characters
     std::uint32_t callbackMessage = 0;
+    std::uint32_t version = 0;  // the callback protocol, as the last NIM_SETVERSION set it
+    bool showTip = false;       // the last add or modify asked for the standard tooltip
   };
   using Key = std::pair<WindowHandle, std::uint32_t>;  // receiver, id
 
@@ -28,6 +30,8 @@ class FakeNotificationArea : public NotificationArea {
 
   std::vector<Call> calls;
   std::map<Key, Icon> icons;
+  // The icons given the keyboard focus (NIM_SETFOCUS), in order.
+  std::vector<Key> focused;
   bool refuse = false;  // every call fails, as a shell that is not running
 };
 

@@ -10,8 +10,10 @@ namespace hidaway::fakes {
 // The tray icons' popups: remembers each one shown, and lets the user choose in it.
 class FakeTrayMenuView : public TrayMenuView {
  public:
-  int Popup(const std::vector<MenuItem>& items) override {
+  using TrayMenuView::Popup;
+  int Popup(const std::vector<MenuItem>& items, const PopupPlace& place) override {
     popups.push_back(items);
+    places.push_back(place);
     return choose ? choose(items) : 0;
   }
   int PopupAtOwnIcon(const std::vector<MenuItem>& items) override {
@@ -32,6 +34,7 @@ class FakeTrayMenuView : public TrayMenuView {
   }
 
   std::vector<std::vector<MenuItem>> popups;
+  std::vector<PopupPlace> places;
   // What the user does while the popup is open; returns the chosen id (0: dismissed).
   std::function<int(const std::vector<MenuItem>&)> choose;
 };

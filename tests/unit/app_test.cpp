@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tray/tray_icon_id.h"
+
 #include <functional>
 #include <utility>
 #include <vector>
@@ -26,7 +28,8 @@ class AppTest : public ::testing::Test {
     fake.user.boxes.clear();
   }
   const fakes::FakeNotificationArea::Icon* OwnIcon() {
-    auto it = fake.shell.icons.find({FakeMainWindow::kOwnReceiver, 1});
+    // The own icon's id stays 1, as it always was: a choice the user made for it still holds.
+    auto it = fake.shell.icons.find({FakeMainWindow::kOwnReceiver, kOwnTrayIconId});
     return it == fake.shell.icons.end() ? nullptr : &it->second;
   }
   int Questions(const std::string& text) {
@@ -221,7 +224,7 @@ TEST_F(AppTest, PictureSwapChangesTheWindowIconAndTheOwnTrayIcon) {
   app.ShowPicture(AppPicture::kGot);
   EXPECT_EQ(fake.window.picture, AppPicture::kGot);
   EXPECT_EQ(OwnIcon()->icon, FakeMainWindow::kGotIcon);
-  EXPECT_EQ(fake.shell.calls.back().record.flags, kNifIcon);
+  EXPECT_EQ(fake.shell.calls.back().record.flags, kNifIcon | kNifShowTip);
   app.ShowPicture(AppPicture::kNotGot);
   EXPECT_EQ(OwnIcon()->icon, FakeMainWindow::kNotGotIcon);
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "fakes/fakes.h"
 #include "tray/tray_icon.h"
 
@@ -18,7 +21,8 @@ class TrayIconTest : public ::testing::Test {
 TEST_F(TrayIconTest, NewObjectHasTheRecordsInitialValues) {
   clsTrayIcon icon(shell, screen);
   const NotifyIconRecord& r = icon.Record();
-  EXPECT_EQ(r.size, 88u);
+  EXPECT_EQ(r.size, 508u);  // the current record, which carries the version
+  EXPECT_EQ(r.version, kNotifyIconVersion4);
   EXPECT_EQ(r.receiver, 0u);
   EXPECT_EQ(r.id, 1u);
   EXPECT_EQ(r.flags, 7u);
@@ -39,12 +43,15 @@ TEST_F(TrayIconTest, ShowsNothingUntilReceiverAndIconAreSetThenAddsEverything) {
   icon.IconToShow(0x99);  // not shown yet: stored only
   EXPECT_TRUE(shell.calls.empty());
   icon.ShowIcon();
-  ASSERT_EQ(shell.calls.size(), 1u);
+  ASSERT_EQ(shell.calls.size(), 2u);
   EXPECT_EQ(shell.calls[0].message, kNimAdd);
-  EXPECT_EQ(shell.calls[0].record.flags, 7u);
+  EXPECT_EQ(shell.calls[0].record.flags, 7u | kNifShowTip);
+  EXPECT_EQ(shell.calls[1].message, kNimSetVersion) << "every add is followed by the version";
   EXPECT_TRUE(icon.Shown());
   const auto& shown = shell.icons.at({0x44, 1});
   EXPECT_EQ(shown.tip, "Hello World" + std::string(52, ' '));  // no terminator: 63 read
+  EXPECT_EQ(shown.version, kNotifyIconVersion4);
+  EXPECT_TRUE(shown.showTip);
   EXPECT_EQ(shown.icon, 0x99u);
   EXPECT_EQ(shown.callbackMessage, 512u);
 }
@@ -58,13 +65,15 @@ TEST_F(TrayIconTest, ChangesOfAShownIconModifyOnlyTheMemberJustSet) {
   icon.TrayToolTip(std::string("Other") + '\0');
   icon.IconToShow(0x77);
   icon.ShowIcon();  // a second show modifies with the flags of the last setting
-  ASSERT_EQ(shell.calls.size(), 4u);
-  EXPECT_EQ(shell.calls[1].message, kNimModify);
-  EXPECT_EQ(shell.calls[1].record.flags, kNifTip);
+  ASSERT_EQ(shell.calls.size(), 5u);  // add, version, three modifications
+  // Each modification keeps the standard tooltip, which the current protocol drops otherwise.
   EXPECT_EQ(shell.calls[2].message, kNimModify);
-  EXPECT_EQ(shell.calls[2].record.flags, kNifIcon);
+  EXPECT_EQ(shell.calls[2].record.flags, kNifTip | kNifShowTip);
   EXPECT_EQ(shell.calls[3].message, kNimModify);
-  EXPECT_EQ(shell.calls[3].record.flags, kNifIcon);
+  EXPECT_EQ(shell.calls[3].record.flags, kNifIcon | kNifShowTip);
+  EXPECT_EQ(shell.calls[4].message, kNimModify);
+  EXPECT_EQ(shell.calls[4].record.flags, kNifIcon | kNifShowTip);
+  EXPECT_TRUE(shell.icons.at({0x44, 1}).showTip);
   EXPECT_EQ(shell.icons.at({0x44, 1}).tip, "Other");
   EXPECT_EQ(shell.icons.at({0x44, 1}).icon, 0x77u);
 }
@@ -117,9 +126,12 @@ TEST_F(TrayIconTest, ShowingAgainAfterTheShellRestartedAddsAShownIconWhole) {
   icon.ShowIcon();
   shell.icons.clear();  // the shell forgot everything
   icon.ShowIconAgain();
-  EXPECT_EQ(shell.calls.back().message, kNimAdd);
-  EXPECT_EQ(shell.calls.back().record.flags, 7u);
+  ASSERT_GE(shell.calls.size(), 2u);
+  EXPECT_EQ(shell.calls[shell.calls.size() - 2].message, kNimAdd);
+  EXPECT_EQ(shell.calls[shell.calls.size() - 2].record.flags, 7u | kNifShowTip);
+  EXPECT_EQ(shell.calls.back().message, kNimSetVersion);
   EXPECT_EQ(shell.icons.at({0x44, 1}).tip, "Hidaway");
+  EXPECT_EQ(shell.icons.at({0x44, 1}).version, kNotifyIconVersion4) << "the new shell knew none";
 
   clsTrayIcon hidden(shell, screen);
   const auto before = shell.calls.size();
@@ -151,7 +163,9 @@ INSTANTIATE_TEST_SUITE_P(
                       EventCase{15, 512, -1}, EventCase{15, 519, -1}, EventCase{15, 0, -1},
                       EventCase{15, 519.5f, -1},  // rounds to 520, not 519
                       EventCase{15, 516.5f, 4},   // a half goes to the even neighbour
-                      EventCase{12, 515, 3}, EventCase{7.5, 517, 5}, EventCase{10, 514, 2}),
+                      EventCase{12, 515, 3}, EventCase{7.5, 517, 5}, EventCase{10, 514, 2},
+                      EventCase{15, 0x400, 7}, EventCase{15, 0x401, 8}, EventCase{15, 0x7B, 9},
+                      EventCase{15, 0x402, -1}),
     [](const auto& info) {
       const EventCase& c = info.param;
       return "at" + std::to_string(static_cast<int>(1440 / c.twipsPerPixel)) + "dpi_" +
@@ -167,6 +181,64 @@ TEST(TrayEventGuard, EachObjectRecordsItsLastMessage) {
   b.TrayEvent(517 * 15.0f);
   EXPECT_EQ(a.LastMessage(), 515);
   EXPECT_EQ(b.LastMessage(), 517);
+}
+
+// What a run of callbacks asks for: the current protocol (the icon id in the high word) reports
+// a right-click as the button's release followed by the context-menu request, a single click as a
+// selection, and the keyboard's Enter or Space and Shift+F10 or menu key on their own.
+TEST(TrayRequests, OnePopupPerRightClickAndTheKeyboardAsksForItsOwn) {
+  using R = TrayRequest;
+  constexpr std::uint32_t kId = 0x1234;
+  struct Event {
+    int message;
+    std::uint32_t highWord;
+  };
+  struct Case {
+    std::string what;
+    std::vector<Event> events;
+    std::vector<R> requests;  // one per event
+  };
+  const std::vector<Case> cases{
+      {"right-click", {{516, kId}, {517, kId}, {0x7B, kId}}, {R::kNothing, R::kNothing, R::kPopup}},
+      {"right-click with the pointer moving", {{517, kId}, {512, kId}, {0x7B, kId}},
+       {R::kNothing, R::kNothing, R::kPopup}},
+      {"Shift+F10 or the menu key", {{0x7B, kId}, {0x7B, kId}}, {R::kKeyboardPopup, R::kKeyboardPopup}},
+      {"a release, something else, then the request", {{517, kId}, {513, kId}, {0x7B, kId}},
+       {R::kNothing, R::kNothing, R::kKeyboardPopup}},
+      {"double-click",
+       {{513, kId}, {514, kId}, {0x400, kId}, {515, kId}, {514, kId}, {0x400, kId}},
+       {R::kNothing, R::kNothing, R::kNothing, R::kDefaultCommand, R::kNothing, R::kNothing}},
+      {"Enter or Space", {{0x401, kId}}, {R::kDefaultCommand}},
+      {"right double-click and the middle button", {{518, kId}, {519, kId}, {520, kId}},
+       {R::kNothing, R::kNothing, R::kNothing}},
+      {"the first protocol: the release opens the popup", {{516, 0}, {517, 0}, {515, 0}},
+       {R::kNothing, R::kPopup, R::kDefaultCommand}},
+  };
+  for (const Case& c : cases) {
+    FakeNotificationArea shell;
+    FakeScreen screen;
+    clsTrayIcon icon(shell, screen);
+    std::vector<R> requests;
+    for (const Event& e : c.events)
+      requests.push_back(icon.Request(static_cast<float>(e.message * 15.0), e.highWord));
+    EXPECT_EQ(requests, c.requests) << c.what;
+  }
+}
+
+TEST_F(TrayIconTest, TheFocusGoesBackToAShownIconOnly) {
+  clsTrayIcon icon(shell, screen);
+  icon.ObjectToReceiveEvent(0x44);
+  icon.IconToShow(0x99);
+  icon.IconID(0x77);
+  icon.GiveFocusBack();
+  EXPECT_TRUE(shell.calls.empty());
+  icon.ShowIcon();
+  icon.GiveFocusBack();
+  EXPECT_EQ(shell.calls.back().message, kNimSetFocus);
+  EXPECT_EQ(shell.focused, (std::vector<FakeNotificationArea::Key>{{0x44, 0x77}}));
+  icon.RemoveIcon();
+  icon.GiveFocusBack();
+  EXPECT_EQ(shell.calls.back().message, kNimDelete);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tray/tray_icon_id.h"
 #include "tray/tray_menus.h"
 #include "tray/window_commands.h"
 #include "watch_fixture.h"
@@ -228,8 +229,9 @@ TEST_F(TrayMenusTest, MaximizeAndCloseTakeTheIconAndEntryAwayBeforeActingOnTheWi
   view().ChooseEntry("&Maximize");
   SlotIconEvent(1, kRightUp);
   EXPECT_TRUE(checked);
-  EXPECT_EQ(fake.desktop[a].shows, (std::vector<ShowCommand>{ShowCommand::kHide, ShowCommand::kShow,
-                                                             ShowCommand::kMaximize}));
+  EXPECT_EQ(fake.desktop[a].shows,
+            (std::vector<ShowCommand>{ShowCommand::kHide, ShowCommand::kShow,
+                                      ShowCommand::kShowNormal, ShowCommand::kMaximize}));
   EXPECT_FALSE(watch.WatchBusy());
   EXPECT_EQ(Slots(), (std::vector<int>{2}));
   EXPECT_TRUE(fake.desktop.closes.empty());
@@ -416,8 +418,10 @@ TEST_F(TrayMenusTest, AWindowGivenBackIsNotTakenBackWhileItsProgramIsBusy) {
   // A program that never answers: once the bound has passed, the usual rules apply again.
   const WindowHandle hung = HideWindows({"Hung - Editor"})[0];
   fake.desktop.queueShows = true;
+  // The bound counts from the request; the restore's own wait for the window is part of it.
+  const std::int64_t requested = fake.clock.milliseconds;
   SlotIconEvent(1, kLeftDoubleClick);
-  fake.clock.milliseconds += Watch::kInFlightMs - 1;
+  fake.clock.milliseconds = requested + Watch::kInFlightMs - 1;
   watch.Timer1_Timer();
   EXPECT_FALSE(watch.HiddenWindows().Contains(hung));
   fake.clock.milliseconds += 1;
@@ -470,6 +474,137 @@ TEST_F(TrayMenusTest, ASecondCommandForAWindowWhoseCommandIsStillRunningDoesNoth
             (std::vector<ShowCommand>{ShowCommand::kHide, ShowCommand::kShow, ShowCommand::kRestore}));
   EXPECT_EQ(fake.desktop.activations, std::vector<WindowHandle>{h});
   ExpectEmptyTable();
+}
+
+TEST_F(TrayMenusTest, AWindowOffEveryScreenComesBackOnTheWorkAreaUnderThePointerAndOneOnAScreenStays) {
+  struct Case {
+    std::string how;
+    ScreenRect before;
+    std::vector<ScreenRect> moves;
+  };
+  const ScreenRect off{6000, 5000, 6320, 5200};
+  const ScreenRect centred{352, 264, 672, 464};  // on the work area 0,0-1024,728
+  const ScreenRect on{100, 100, 420, 300};
+  const std::vector<std::string> ways{"double-click", "Activation entry", "&Maximize"};
+  for (const std::string& way : ways) {
+    for (const Case& c : {Case{"off", off, {centred}}, Case{"on", on, {}}}) {
+      const WindowHandle h = HideWindows({"Far - Editor"})[0];
+      fake.desktop[h].rect = c.before;
+      std::vector<std::size_t> movesAtMaximize;
+      fake.desktop.beforeShow = [&](WindowHandle w, ShowCommand command) {
+        if (w == h && command == ShowCommand::kMaximize)
+          movesAtMaximize.push_back(fake.desktop[h].moves.size());
+      };
+      const int slot = watch.HiddenWindows().SlotOf(h);
+      if (way == "double-click") {
+        SlotIconEvent(slot, kLeftDoubleClick);
+      } else if (way == "Activation entry") {
+        view().ChooseEntry("Far - Editor");
+        OwnIcon(kRightUp);
+      } else {
+        view().ChooseEntry(way);
+        SlotIconEvent(slot, kRightUp);
+      }
+      fake.desktop.beforeShow = nullptr;
+      EXPECT_EQ(fake.desktop[h].moves, c.moves) << way << ", " << c.how;
+      if (way == "&Maximize") {
+        EXPECT_EQ(movesAtMaximize, std::vector<std::size_t>{c.moves.size()})
+            << c.how << ": moved at normal size, then maximised";
+      }
+      EXPECT_FALSE(fake.desktop[h].minimised);
+      fake.desktop.Close(h);
+      watch.Timer1_Timer();
+    }
+  }
+  ExpectEmptyTable();
+
+  // A program that does not get to its messages: its window is still minimised when the wait
+  // ends, its place unknown, so it is not moved.
+  const WindowHandle hung = HideWindows({"Hung - Editor"})[0];
+  fake.desktop[hung].rect = off;
+  fake.desktop.queueShows = true;
+  SlotIconEvent(1, kLeftDoubleClick);
+  fake.desktop.HandleQueuedShows();
+  fake.desktop.queueShows = false;
+  EXPECT_TRUE(fake.desktop[hung].moves.empty());
+  EXPECT_EQ(fake.desktop[hung].rect, off);
+}
+
+// The current callback protocol: the event in the low word, the icon's id in the high word, the
+// anchor point apart.
+constexpr int kSelect = 0x400, kKeySelect = 0x401, kContextMenu = 0x7B;
+
+TEST_F(TrayMenusTest, EachIconHasItsIdAndAnswersTheKeyboardAndTheMouseOnePopupPerRightClick) {
+  // Ids: the own icon's, and one per registered title, whatever the slot.
+  Register({{"editor", "003:" + std::string(kShell32)}, {"notes", "004:" + std::string(kShell32)}});
+  const auto w = HideWindows({"A - Editor", "B - Notes", "C - Editor"});
+  const std::uint32_t editor = TrayIconIdOf("editor"), notes = TrayIconIdOf("notes");
+  EXPECT_NE(editor, notes);
+  EXPECT_NE(editor, kOwnTrayIconId);
+  EXPECT_LT(editor, 65536u);
+  // The own icon as start-up shows it (its id is checked with start-up's).
+  clsTrayIcon& ownIcon = app.OwnTrayIcon();
+  ownIcon.ObjectToReceiveEvent(fakes::FakeMainWindow::kOwnReceiver);
+  ownIcon.IconID(kOwnTrayIconId);
+  ownIcon.IconToShow(0x1);
+  ownIcon.ShowIcon();
+  EXPECT_TRUE(fake.shell.icons.count({fake.window.receivers.at(1), editor}));
+  EXPECT_TRUE(fake.shell.icons.count({fake.window.receivers.at(2), notes}));
+  EXPECT_TRUE(fake.shell.icons.count({fake.window.receivers.at(3), editor}));
+  for (const auto& [key, icon] : fake.shell.icons) {
+    EXPECT_EQ(icon.version, kNotifyIconVersion4);
+    EXPECT_TRUE(icon.showTip);
+  }
+
+  const ScreenPoint anchor{1000, 740};
+  auto own = [&](int event) { app.PicHook0_MouseMove(Twips(event), {kOwnTrayIconId, anchor}); };
+  auto slot = [&](int n, int event) {
+    app.PicHook1_MouseMove(n, Twips(event), {n == 2 ? notes : editor, anchor});
+  };
+
+  // A right-click: the release, then the request: one popup, at the anchor, nothing selected.
+  for (int event : {kRightDown, kRightUp, kContextMenu}) own(event);
+  ASSERT_EQ(view().popups.size(), 1u);
+  EXPECT_EQ(view().places.back(), (PopupPlace{anchor, false}));
+  for (int event : {kRightDown, kRightUp, 512, kContextMenu}) slot(2, event);
+  ASSERT_EQ(view().popups.size(), 2u);
+  EXPECT_EQ(view().popups.back()[0].caption, "B - Notes");
+  EXPECT_EQ(view().places.back(), (PopupPlace{anchor, false}));
+  EXPECT_TRUE(fake.shell.focused.empty()) << "a mouse user's focus is left alone";
+
+  // A single click selects, which does nothing; Enter or Space does what the double-click does.
+  for (int event : {513, 514, kSelect}) {
+    own(event);
+    slot(1, event);
+  }
+  EXPECT_EQ(view().popups.size(), 2u);
+  EXPECT_FALSE(fake.window.visible);
+  EXPECT_TRUE(fake.desktop[w[0]].minimised);
+  slot(1, kKeySelect);
+  EXPECT_FALSE(fake.desktop[w[0]].minimised);
+  EXPECT_EQ(fake.desktop.foreground, w[0]);
+  EXPECT_FALSE(watch.HiddenWindows().Contains(w[0]));
+
+  // Shift+F10 or the menu key: the popup with its default entry selected; dismissed, the focus
+  // goes back to the icon it came from.
+  own(kContextMenu);
+  ASSERT_EQ(view().popups.size(), 3u);
+  EXPECT_EQ(view().places.back(), (PopupPlace{anchor, true}));
+  EXPECT_EQ(fake.shell.focused,
+            (std::vector<fakes::FakeNotificationArea::Key>{{fakes::FakeMainWindow::kOwnReceiver, kOwnTrayIconId}}));
+  slot(3, kContextMenu);
+  EXPECT_EQ(view().places.back(), (PopupPlace{anchor, true}));
+  EXPECT_EQ(fake.shell.focused.back(),
+            (fakes::FakeNotificationArea::Key{fake.window.receivers.at(3), editor}));
+  // An entry chosen: its command takes the focus where it goes.
+  view().ChooseEntry("&Restore");
+  slot(3, kContextMenu);
+  EXPECT_EQ(fake.shell.focused.size(), 2u);
+  EXPECT_FALSE(fake.desktop[w[2]].minimised);
+  view().ChooseEntry("&Configure");
+  own(kKeySelect);
+  EXPECT_TRUE(fake.window.visible) << "Enter on the own icon configures, as its double-click";
+  EXPECT_EQ(view().popups.size(), 5u);
 }
 
 }  // namespace

@@ -56,8 +56,9 @@ class WatchTest : public ::testing::Test {
   const fakes::FakeNotificationArea::Icon* SlotIcon(int slot) {
     auto r = fake.window.receivers.find(slot);
     if (r == fake.window.receivers.end()) return nullptr;
-    auto it = fake.shell.icons.find({r->second, 1});
-    return it == fake.shell.icons.end() ? nullptr : &it->second;
+    // Each receiver has one icon, whatever its id.
+    auto it = fake.shell.icons.lower_bound({r->second, 0});
+    return it == fake.shell.icons.end() || it->first.first != r->second ? nullptr : &it->second;
   }
   // Icons in the notification area, the program's own excluded.
   int SlotIconsShown() const {

@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+namespace hidaway {
+
+// Ids of the notification-area icons. Windows 11 keeps a user's "show this icon" choice per
+// program and icon id, so an id stands for the same thing from one run to the next: the
+// program's own icon has its own, and a hidden window's icon takes the id of the registered
+// title it matched (a slot number would stand for whichever window happened to be hidden
+// first). Two titles may share an id (1 in 65,534); their windows then share that choice. Ids
+// stay below 65536: the callback reports the id in 16 bits.
+inline constexpr std::uint32_t kOwnTrayIconId = 1;
+
+constexpr std::uint32_t TrayIconIdOf(std::string_view registeredTitle) {
+  std::uint32_t hash = 2166136261u;  // FNV-1a
+  for (char c : registeredTitle) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 16777619u;
+  }
+  return 2 + hash % 65534u;
+}
+
+}  // namespace hidaway
