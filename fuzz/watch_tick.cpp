@@ -217,7 +217,8 @@ class Desk {
     const std::vector<ActivationEntry> entries = app.watch().ActivationEntries();
     FUZZ_EXPECT(static_cast<int>(entries.size()) == table.Occupied(), "entries and occupied slots differ");
     int previous = 0;
-    int pictures = 0, shownIcons = 0;
+    std::set<IconHandle> pictureHandles;
+    int shownIcons = 0;
     for (const ActivationEntry& e : entries) {
       FUZZ_EXPECT(e.slot > previous, "slots out of order");
       previous = e.slot;
@@ -229,9 +230,12 @@ class Desk {
       FUZZ_EXPECT(Matches(TitleNow(e.handle)), Which(e.handle) + " is hidden but matches no title");
       FUZZ_EXPECT(fake.window.receivers.count(e.slot) == 1, "slot without its receiver");
       const HiddenSlot* slot = table.At(e.slot);
-      pictures += slot->picture.Empty() ? 0 : 1;
-      auto icon = fake.shell.icons.find({fake.window.receivers[e.slot], 1});
-      if (icon != fake.shell.icons.end()) {
+      // Slots whose titles name one icon share one picture.
+      if (!slot->picture.Empty()) pictureHandles.insert(slot->picture.Handle());
+      // Each receiver has one icon, whatever its id.
+      const WindowHandle receiver = fake.window.receivers[e.slot];
+      auto icon = fake.shell.icons.lower_bound({receiver, 0});
+      if (icon != fake.shell.icons.end() && icon->first.first == receiver) {
         ++shownIcons;
         const std::string title = TitleNow(e.handle);
         FUZZ_EXPECT(icon->second.tip == title.substr(0, 63),
@@ -244,6 +248,7 @@ class Desk {
         FUZZ_EXPECT(table.Contains(w), Which(w) + " is minimised and matches, but was not hidden");
     }
     FUZZ_EXPECT(fake.window.receivers.size() == entries.size(), "receivers without a slot");
+    const int pictures = static_cast<int>(pictureHandles.size());
     FUZZ_EXPECT(fake.icons.LiveIcons() == pictures && fake.icons.badDestroys == 0,
                 "icons alive " + std::to_string(fake.icons.LiveIcons()) + " for " +
                     std::to_string(pictures) + " pictures, bad destroys " +

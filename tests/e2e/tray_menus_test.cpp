@@ -458,7 +458,8 @@ class WorkingIn {
   }
   bool Activate() const {
     SetForegroundWindow(window_);
-    return WaitUntil([&] { return GetForegroundWindow() == window_; });
+    // Active once its program has handled the switch too, not only in the system's books.
+    return WaitUntil([&] { return GetForegroundWindow() == window_; }) && WaitForIdle(window_);
   }
 
  private:
