@@ -7,6 +7,18 @@
 
 namespace hidaway::win32 {
 
+HFONT DialogFontAt(int dpi, int screenDpi, HFONT& owned) {
+  owned = nullptr;
+  HFONT stock = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  if (dpi == screenDpi) return stock;
+  LOGFONTA dialog{};
+  GetObjectA(stock, sizeof dialog, &dialog);
+  dialog.lfHeight = MulDiv(dialog.lfHeight, dpi, screenDpi);
+  dialog.lfWidth = MulDiv(dialog.lfWidth, dpi, screenDpi);
+  owned = CreateFontIndirectA(&dialog);
+  return owned ? owned : stock;
+}
+
 DialogWindow::DialogWindow(HINSTANCE instance, const Screen& screen, const char* className)
     : instance_(instance),
       screen_(screen),
@@ -100,15 +112,7 @@ void DialogWindow::DpiChanged(int dpi, const RECT& suggested) {
   // The stock dialog font is made for the screen the program started on; elsewhere it is made
   // again at the new size.
   HFONT previous = ownFont_;
-  ownFont_ = nullptr;
-  font_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  if (dpi_ != screenDpi_) {
-    LOGFONTA dialog{};
-    GetObjectA(font_, sizeof dialog, &dialog);
-    dialog.lfHeight = MulDiv(dialog.lfHeight, dpi_, screenDpi_);
-    dialog.lfWidth = MulDiv(dialog.lfWidth, dpi_, screenDpi_);
-    if ((ownFont_ = CreateFontIndirectA(&dialog)) != nullptr) font_ = ownFont_;
-  }
+  font_ = DialogFontAt(dpi_, screenDpi_, ownFont_);
   SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
   for (const Placed& p : placed_) {

@@ -15,6 +15,10 @@
 
 namespace hidaway::win32 {
 
+// The dialog font at `dpi`: the stock one on the screen the program started on (`screenDpi`),
+// else a copy made at that size, which the caller owns and sets in `owned` (null otherwise).
+HFONT DialogFontAt(int dpi, int screenDpi, HFONT& owned);
+
 // A control's place in its window, in twips, as the form was drawn.
 struct Place {
   int left, top, width, height;

@@ -1,5 +1,7 @@
 #include "win32/main_window.h"
 
+#include "win32/dialog_window.h"
+
 #include <windowsx.h>
 
 #include <cmath>
@@ -16,9 +18,6 @@ namespace hidaway::win32 {
 namespace {
 
 // The window's layout, in twips of its client area.
-struct Place {
-  int left, top, width, height;
-};
 constexpr Place kClient{0, 0, 5505, 3555};
 constexpr Place kFrame{90, 45, 5325, 2970};
 // Controls inside the frames are placed relative to them.
@@ -216,15 +215,7 @@ void MainWindowView::DpiChanged(int dpi, const RECT& suggested) {
   if (dpi <= 0 || window_ == nullptr) return;
   dpi_ = dpi;
   HFONT oldOwn = ownFont_, oldArrow = arrowFont_;
-  ownFont_ = nullptr;
-  font_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  if (dpi_ != screenDpi_) {
-    LOGFONTA dialog{};
-    GetObjectA(font_, sizeof dialog, &dialog);
-    dialog.lfHeight = MulDiv(dialog.lfHeight, dpi_, screenDpi_);
-    dialog.lfWidth = MulDiv(dialog.lfWidth, dpi_, screenDpi_);
-    if ((ownFont_ = CreateFontIndirectA(&dialog)) != nullptr) font_ = ownFont_;
-  }
+  font_ = DialogFontAt(dpi_, screenDpi_, ownFont_);
   LOGFONTW arrows = arrowLook_;
   arrows.lfHeight = MulDiv(arrows.lfHeight, dpi_, screenDpi_);
   arrows.lfWidth = MulDiv(arrows.lfWidth, dpi_, screenDpi_);

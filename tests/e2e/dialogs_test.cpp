@@ -76,28 +76,9 @@ HWND WaitForOptions(const Hidaway& app) {
   return dialog;
 }
 
-// A window of another program, made the active one: a window the program brings to the front has
-// to take that place from it.
-class Elsewhere {
- public:
-  Elsewhere() : program_(Process::Start(TargetWindowExePath(), "\"E2E Elsewhere\"")) {
-    const auto windows = TargetWindows(program_, 1);
-    window_ = windows.empty() ? nullptr : windows[0];
-  }
-  bool Activate() const {
-    SetForegroundWindow(window_);
-    // Active once its program has handled the switch too, not only in the system's books.
-    return WaitUntil([&] { return GetForegroundWindow() == window_; }) && WaitForIdle(window_);
-  }
-
- private:
-  Process program_;
-  HWND window_ = nullptr;
-};
-
 // A tray command, chosen while something of the program's is open, brings `front` to the front and
 // opens nothing else: no About box, no question, no second dialog.
-void ExpectBroughtToFront(const Hidaway& app, const Elsewhere& elsewhere, HWND front,
+void ExpectBroughtToFront(const Hidaway& app, const OtherProgramWindow& elsewhere, HWND front,
                           const std::vector<std::pair<const char*, int>>& commands) {
   for (const auto& [name, command] : commands) {
     SCOPED_TRACE(name);
@@ -129,7 +110,7 @@ TEST_F(Dialogs, TrayCommandsWhileTheTitleDialogIsOpenBringItToTheFrontAndItsOkCh
   Prepare({"E2E One", "E2E Two", "E2E Three"});
   Hidaway app = StartHidaway();
   ASSERT_NE(app.MainWindow(), nullptr);
-  Elsewhere elsewhere;
+  OtherProgramWindow elsewhere("E2E Elsewhere");
   Configure(app);
   Select(app, 1);
   ASSERT_TRUE(ClickControl(app.Control(ids::kEdit)));
@@ -165,7 +146,7 @@ TEST_F(Dialogs, TrayCommandsWhileOptionsOrAQuestionIsOpenBringThatToTheFront) {
   Prepare({"E2E One", "E2E Two"});
   Hidaway app = StartHidaway();
   ASSERT_NE(app.MainWindow(), nullptr);
-  Elsewhere elsewhere;
+  OtherProgramWindow elsewhere("E2E Elsewhere");
   Configure(app);
 
   app.Command(ids::kOptions);

@@ -841,6 +841,17 @@ void Key(WORD vk, bool up) {
   SendInput(1, &input, sizeof input);
 }
 
+OtherProgramWindow::OtherProgramWindow(const std::string& title)
+    : program_(Process::Start(TargetWindowExePath(), "\"" + title + "\"")) {
+  const auto windows = TargetWindows(program_, 1);
+  window_ = windows.empty() ? nullptr : windows[0];
+}
+
+bool OtherProgramWindow::Activate() const {
+  SetForegroundWindow(window_);
+  return WaitUntil([&] { return GetForegroundWindow() == window_; }) && WaitForIdle(window_);
+}
+
 HWND WaitForTitleDialog(const Hidaway& app, const std::string& caption) {
   HWND dialog = nullptr;
   WaitUntil([&] {

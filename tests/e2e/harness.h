@@ -71,6 +71,20 @@ class Process {
   DWORD id_ = 0;
 };
 
+// A window of another program (target_window.exe) that the user works in. Made the active window,
+// it holds the keyboard, and a window that the program brings to the front has to take that
+// place from it.
+class OtherProgramWindow {
+ public:
+  explicit OtherProgramWindow(const std::string& title);
+  // Active once its program has handled the switch too, not only in the system's books.
+  bool Activate() const;
+
+ private:
+  Process program_;
+  HWND window_ = nullptr;
+};
+
 // The class of target_window.exe's windows.
 inline constexpr const char* kTargetClass = "HidawayTargetWindow";
 // The windows of a target_window.exe process, oldest first, once it has `expected` of them

@@ -447,29 +447,11 @@ TEST_F(TrayMenus, AWindowWhoseProgramIsBusyForAMomentEndsMaximisedOrRestoredWith
 
 // --- the hotkey ----------------------------------------------------------------------------------
 
-// The window of another program the user is working in: the keyboard's input goes to it, and
-// the hotkey is taken from it on the way (Wine looks for hotkeys only in input that has a window
-// to go to).
-class WorkingIn {
- public:
-  WorkingIn() : program_(Process::Start(TargetWindowExePath(), "\"E2E Working\"")) {
-    const auto windows = TargetWindows(program_, 1);
-    window_ = windows.empty() ? nullptr : windows[0];
-  }
-  bool Activate() const {
-    SetForegroundWindow(window_);
-    // Active once its program has handled the switch too, not only in the system's books.
-    return WaitUntil([&] { return GetForegroundWindow() == window_; }) && WaitForIdle(window_);
-  }
-
- private:
-  Process program_;
-  HWND window_ = nullptr;
-};
-
+// The keyboard's input goes to the window the user works in, and the hotkey is taken from it on
+// the way (Wine looks for hotkeys only in input that has a window to go to).
 // A combination pressed and released on the keyboard, as the user's fingers do it, in the window
 // the user works in.
-void Chord(const WorkingIn& working, std::initializer_list<WORD> keys) {
+void Chord(const OtherProgramWindow& working, std::initializer_list<WORD> keys) {
   EXPECT_TRUE(working.Activate());
   for (WORD k : keys) Key(k, false);
   for (auto it = std::rbegin(keys); it != std::rend(keys); ++it) Key(*it, true);
@@ -532,7 +514,7 @@ TEST_F(TrayMenus, TheHotkeyOpensTheActivationPopupWithTheHiddenWindowsListed) {
   ASSERT_TRUE(Dismiss(app, byMouse));
 
   // Real key presses, in another program's window.
-  WorkingIn working;
+  OtherProgramWindow working("E2E Working");
   Chord(working, {VK_CONTROL, VK_MENU, 'H'});
   Popup popup = MenuOpened(app);
   ASSERT_TRUE(popup) << "the hotkey opened no popup";
@@ -550,7 +532,7 @@ TEST_F(TrayMenus, TheHotkeyOpensTheActivationPopupWithTheHiddenWindowsListed) {
 TEST_F(TrayMenus, OptionsSetsTheHotkeyAtOnceNoneStopsItAndOneThatAnotherProgramHoldsIsRefused) {
   Register({{"editor", Shell32Icon(3)}});
   Hidaway app = StartWatching();
-  WorkingIn working;
+  OtherProgramWindow working("E2E Working");
   // Ctrl+Alt+J, chosen in Options: it works at once and is stored.
   SetHotkeyInOptions(app, 'J', HOTKEYF_CONTROL | HOTKEYF_ALT);
   EXPECT_TRUE(WaitUntil([] { return StoredHotkey() == std::optional<std::string>("Ctrl+Alt+J"); }));
