@@ -44,6 +44,7 @@ struct Entry {
   std::uint64_t window;                  // HWND
   volatile std::int64_t minimisedAt;     // QueryPerformanceCounter when last minimised, 0 never
   volatile std::int64_t hiddenAt;        // first hide after that minimising, 0 none yet
+  volatile std::int64_t readyAt;         // when the crowd had done its own part of that minimising
 };
 
 struct Block {

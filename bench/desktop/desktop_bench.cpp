@@ -274,6 +274,13 @@ struct RealProgram {
   std::unique_ptr<hidaway::Hidaway> controller_;
 };
 
+// One whole tick: a tick gives way to the message loop now and then on a crowded desktop, and the
+// bench makes the calls that the timer would make at once.
+void WholeTick(hidaway::Hidaway& controller) {
+  do controller.watch().Timer1_Timer();
+  while (controller.watch().TickUnderWay());
+}
+
 struct PassRow {
   int windows;
   int titles;
@@ -478,6 +485,9 @@ int TrayIconsOfStage() {
 
 struct Reaction {
   double median = 0, worst = 0;
+  // The part after the crowd had done its own part of the minimising (Wine activates another
+  // window meanwhile, which costs more the more windows there are).
+  double afterReadyMedian = 0, afterReadyWorst = 0;
   double perTick = 0;  // windows minimised per response time
 };
 
@@ -512,14 +522,18 @@ Reaction MeasureReaction(const Crowd& stage, int from, int count, int responseTi
     return true;
   }, Millis{60000 + 3 * responseTime + 1000 * count});
   EXPECT_TRUE(hidden) << "hidaway.exe did not hide every minimised window";
-  std::vector<double> times;
+  std::vector<double> times, afterReady;
   for (int i = from; i < from + count; ++i) {
     const crowd::Entry& e = stage.Entry(i);
-    if (done(e))
-      times.push_back((e.hiddenAt - e.minimisedAt) * 1000.0 / Frequency());
+    if (!done(e)) continue;
+    times.push_back((e.hiddenAt - e.minimisedAt) * 1000.0 / Frequency());
+    if (e.readyAt != 0)
+      afterReady.push_back(std::max<std::int64_t>(0, e.hiddenAt - e.readyAt) * 1000.0 / Frequency());
   }
   r.median = Median(times);
   r.worst = times.empty() ? 0 : *std::max_element(times.begin(), times.end());
+  r.afterReadyMedian = Median(afterReady);
+  r.afterReadyWorst = afterReady.empty() ? 0 : *std::max_element(afterReady.begin(), afterReady.end());
 
   for (HWND w : windows) ShowWindowAsync(w, SW_RESTORE);
   EXPECT_TRUE(e2e::WaitUntil([] { return TrayIconsOfStage() == 0; },
@@ -632,7 +646,7 @@ TEST_F(DesktopBench, PassesReactionIdleAndMemory) {
             program.timer.SetEnabled(false);
           }
           ASSERT_TRUE(WaitAll(matching_, Shown)) << "matching windows did not come back";
-          hiding.push_back(TimeRuns(1, [&] { controller->watch().Timer1_Timer(); }));
+          hiding.push_back(TimeRuns(1, [&] { WholeTick(*controller); }));
           program.timer.SetEnabled(false);
           ASSERT_TRUE(WaitAll(matching_, Hidden)) << "the tick did not hide every matching window";
         }
@@ -648,7 +662,7 @@ TEST_F(DesktopBench, PassesReactionIdleAndMemory) {
         for (int round = 0; round < options.rounds; ++round) {
           floor.push_back(TimeRuns(runs, FloorPass));
           walk.push_back(TimeRuns(std::max(1, runs / 10), WalkPass));
-          settled.push_back(TimeRuns(runs, [&] { controller->watch().Timer1_Timer(); }));
+          settled.push_back(TimeRuns(runs, [&] { WholeTick(*controller); }));
           program.timer.SetEnabled(false);
         }
         row.floor = Median(floor);
@@ -767,15 +781,22 @@ TEST_F(DesktopBench, PassesReactionIdleAndMemory) {
 
   Print("\nReaction with events: minimised to hidden, %d windows raising the system's events, one "
         "every 150 ms, on %d top-level windows\n", options.reactionWindows, windows);
-  Print("%12s | %10s %10s | %22s\n", "response ms", "median ms", "worst ms",
-        "without events: median / worst ms");
+  Print("%12s | %10s %10s | %26s | %22s\n", "response ms", "median ms", "worst ms",
+        "after the crowd's own part", "without events: median / worst ms");
   for (std::size_t i = 0; i < eventReactions.size(); ++i)
-    Print("%12d | %10.1f %10.1f | %10.1f / %10.1f\n", eventReactions[i].responseTime,
-          eventReactions[i].r.median, eventReactions[i].r.worst, reactions[i].r.median,
-          reactions[i].r.worst);
+    Print("%12d | %10.1f %10.1f | %12.1f / %11.1f | %10.1f / %10.1f\n",
+          eventReactions[i].responseTime, eventReactions[i].r.median, eventReactions[i].r.worst,
+          eventReactions[i].r.afterReadyMedian, eventReactions[i].r.afterReadyWorst,
+          reactions[i].r.median, reactions[i].r.worst);
+  // The storm runs at the longest response time, whose idle cost is measured too: the ticks'
+  // share of the storm's figure.
+  double idleShare = 0;
+  for (const IdleRow& i : idles)
+    if (i.responseTime == responseTimes.front()) idleShare = 100.0 * i.cpu.program / i.seconds;
   for (const StormRow& st : storms)
-    Print("Rename storm (100 a second, %s window, %.1f s): hidaway.exe %.2f%% of a core, server "
-          "%.2f%%\n", st.what, st.s.seconds, 100.0 * st.s.cpu.program / st.s.seconds,
+    Print("Rename storm (100 a second, %s window, %.1f s): hidaway.exe %.2f%% of a core (its idle "
+          "cost %.2f%%), server %.2f%%\n", st.what, st.s.seconds,
+          100.0 * st.s.cpu.program / st.s.seconds, idleShare,
           100.0 * st.s.cpu.server / st.s.seconds);
 
   Print("\nIdle: hidaway.exe's CPU time with nothing to do%s\n",

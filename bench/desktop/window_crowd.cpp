@@ -21,6 +21,7 @@ namespace {
 
 crowd::Block* block = nullptr;
 bool raiseEvents = false;
+constexpr UINT kMinimisingDone = WM_APP + 5;
 
 void Raise(DWORD event, HWND window) {
   if (raiseEvents) NotifyWinEvent(event, window, OBJID_WINDOW, CHILDID_SELF);
@@ -38,8 +39,15 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     crowd::Entry& entry = block->entries[slot - 1];
     if (message == WM_SIZE && wParam == SIZE_MINIMIZED) {
       entry.hiddenAt = 0;
+      entry.readyAt = 0;
       entry.minimisedAt = Now();
       Raise(EVENT_SYSTEM_MINIMIZESTART, window);
+      // Arrives once the system has done the rest of the minimising in this process (under Wine,
+      // activating another window among others): from then on only the hide is waited for.
+      PostMessageA(window, kMinimisingDone, 0, 0);
+    } else if (message == kMinimisingDone) {
+      if (entry.readyAt == 0) entry.readyAt = Now();
+      return 0;
     } else if (message == WM_SIZE && wParam == SIZE_RESTORED) {
       Raise(EVENT_SYSTEM_MINIMIZEEND, window);
     } else if (message == WM_WINDOWPOSCHANGED &&

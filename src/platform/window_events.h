@@ -38,6 +38,9 @@ class WindowEvents {
   // once at least `delayMs` milliseconds have passed. A call at once is made once however often
   // it is asked for before it runs; a later call asked for again replaces the one asked before.
   virtual void RunSoon(int delayMs) = 0;
+  // Stops delivering name changes for `ms` milliseconds (every event delivered costs the
+  // program a wake-up, whatever it then does with it); the other events go on.
+  virtual void HoldNameChanges(int ms) = 0;
 };
 
 }  // namespace hidaway

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -92,6 +94,8 @@ void Watch::RefreshAll() {
     return;
   }
   refreshBusy_ = true;
+  // The tick under way starts over: the one the refresh asks for.
+  pass_ = TickPass{};
   do {
     refreshAgain_ = false;
     for (int n = 1; n <= table_.SlotCount() && !ending_; ++n) {
@@ -296,32 +300,71 @@ void Watch::Timer1_Timer() {
     }
   } busy{*this};
   ports_.timer.SetEnabled(false);
-  ports_.timer.SetInterval(host_.ResponseTime());
-  matcher_.Prepare(titles_);
-  LandInFlight();
-
-  // First pass: the windows hidden so far.
-  for (int n = 1; n <= table_.SlotCount(); ++n)
-    if (!WatchSlot(n, 0, nullptr)) break;
-
-  // Second pass: every minimised window with a title.
-  ListTopWindows(ports_.desktop, snapshot_);
-  const int count = snapshot_.Count();
-  for (int i = 1; i <= count; ++i) {
-    const WindowHandle h = snapshot_.WindowHandles[static_cast<std::size_t>(i)];
-    if (table_.Contains(h) || InFlight(h)) continue;
-    const std::string& title = snapshot_.WindowTitles[static_cast<std::size_t>(i)];
-    const int j = matcher_.FirstMatch(title);
-    if (j == TitleMatcher::kNoMatch) continue;
-    if (!HideToSlot(h, title, j)) {
-      WatchFailed(kNoReceiver);
-      return;
-    }
-    if (HiddenSlot* slot = table_.At(table_.SlotOf(h))) slot->matchedUnder = matcher_.Generation();
+  const std::int64_t sliceEnds = ports_.clock.Milliseconds() + kSliceMs;
+  if (!pass_.underWay) {
+    ports_.timer.SetInterval(host_.ResponseTime());
+    LandInFlight();
+    pass_ = TickPass{};
+    pass_.underWay = true;
   }
+  // The titles may have changed while the tick gave way.
+  matcher_.Prepare(titles_);
+  if (!FirstPass(sliceEnds) || !SecondPass(sliceEnds)) return;
+
+  const bool gaveWay = pass_.gaveWay;
+  pass_ = TickPass{};
   // Whatever this tick did not take back into a slot, nothing else will.
   ShowForgotten();
+  if (gaveWay) ports_.timer.SetInterval(host_.ResponseTime());
+  if (!suspended_) ports_.timer.SetEnabled(true);
+}
 
+bool Watch::FirstPass(std::int64_t sliceEnds) {
+  // The windows hidden so far.
+  if (pass_.firstPassOver) return true;
+  while (pass_.slot <= table_.SlotCount()) {
+    if (!WatchSlot(pass_.slot++, 0, nullptr)) break;
+    if (pass_.slot <= table_.SlotCount() && SliceOver(sliceEnds)) {
+      GiveWay();
+      return false;
+    }
+  }
+  pass_.firstPassOver = true;
+  BeginListing(ports_.desktop, snapshot_);
+  return true;
+}
+
+bool Watch::SecondPass(std::int64_t sliceEnds) {
+  // Every minimised window with a title.
+  while (!ListingDone(snapshot_)) {
+    if (ListNextWindow(ports_.desktop, snapshot_)) {
+      const auto i = static_cast<std::size_t>(snapshot_.listed);
+      const WindowHandle h = snapshot_.WindowHandles[i];
+      const std::string& title = snapshot_.WindowTitles[i];
+      const int j = table_.Contains(h) || InFlight(h) ? TitleMatcher::kNoMatch
+                                                       : matcher_.FirstMatch(title);
+      if (j != TitleMatcher::kNoMatch) {
+        if (!HideToSlot(h, title, j)) {
+          pass_ = TickPass{};
+          WatchFailed(kNoReceiver);
+          return false;
+        }
+        if (HiddenSlot* slot = table_.At(table_.SlotOf(h))) slot->matchedUnder = matcher_.Generation();
+      }
+    }
+    if (!ListingDone(snapshot_) && SliceOver(sliceEnds)) {
+      GiveWay();
+      return false;
+    }
+  }
+  return true;
+}
+
+void Watch::GiveWay() {
+  // The rest comes with the timer's next call: after the messages waiting now, the events' work
+  // among them.
+  pass_.gaveWay = true;
+  ports_.timer.SetInterval(1);
   if (!suspended_) ports_.timer.SetEnabled(true);
 }
 
@@ -335,19 +378,52 @@ void Watch::WindowEventSeen(WindowHandle window, WindowEvent event) {
   // Only noted here: this runs inside whatever lets messages run, a tick or a tray command too.
   if (suspended_ || ending_ || window == 0) return;
   PendingWindow& entry = pending_[window];
-  entry.seen |= 1u << static_cast<unsigned>(event);
-  // News about a window that waits to be looked at again is worth a look at once.
-  entry.due = 0;
-  if (!runAsked_ && !EventsMustWait()) {
+  const unsigned bit = 1u << static_cast<unsigned>(event);
+  const bool noted = entry.seen != 0;
+  entry.seen |= bit;
+  const std::int64_t now = ports_.clock.Milliseconds();
+  if (event == WindowEvent::kNameChange) CountRename(now);
+  std::int64_t due = 0;
+  if (entry.seen == (1u << static_cast<unsigned>(WindowEvent::kNameChange))) {
+    // Renames alone: not looked at again before the interval since the last look is over, and
+    // not later either (a tooltip waiting for its turn must not hold up a release).
+    if (const auto last = lastRun_.find(window); last != lastRun_.end())
+      due = last->second + kRenameIntervalMs;
+    if (noted && entry.due <= std::max(due, now)) return;
+  }
+  // Other news about a window, one that waits to be looked at again too, is worth a look at once.
+  entry.due = due > now ? due : 0;
+  if (!EventsMustWait()) AskRunAt(entry.due, now);
+}
+
+void Watch::CountRename(std::int64_t now) {
+  if (now - renamesSince_ >= 1000) {
+    renamesSince_ = now;
+    renames_ = 0;
+  }
+  if (++renames_ <= kRenameBurst) return;
+  renames_ = 0;
+  ports_.events.HoldNameChanges(kRenameHoldMs);
+  holdEndsAt_ = now + kRenameHoldMs;
+  if (!EventsMustWait()) AskRunAt(holdEndsAt_, now);
+}
+
+void Watch::AskRunAt(std::int64_t due, std::int64_t now) {
+  if (due <= now) {
+    if (runAsked_) return;
     runAsked_ = true;
     ports_.events.RunSoon(0);
+  } else if (laterAskedFor_ == 0 || due < laterAskedFor_) {
+    // A later call asked for again replaces the one before: only an earlier one is worth asking.
+    laterAskedFor_ = due;
+    ports_.events.RunSoon(static_cast<int>(due - now));
   }
 }
 
 void Watch::RunEventsLater() {
-  if (pending_.empty() || ending_ || suspended_ || EventsMustWait()) return;
+  if ((pending_.empty() && holdEndsAt_ == 0) || ending_ || suspended_ || EventsMustWait()) return;
   const std::int64_t now = ports_.clock.Milliseconds();
-  std::int64_t next = 0;
+  std::int64_t next = holdEndsAt_;
   for (const auto& [window, entry] : pending_)
     if (entry.due <= now) {
       next = now;
@@ -355,17 +431,13 @@ void Watch::RunEventsLater() {
     } else if (next == 0 || entry.due < next) {
       next = entry.due;
     }
-  if (next <= now) {
-    if (runAsked_) return;
-    runAsked_ = true;
-    ports_.events.RunSoon(0);
-  } else {
-    ports_.events.RunSoon(static_cast<int>(next - now));
-  }
+  AskRunAt(next, now);
 }
 
 void Watch::RunWindowEvents() {
   runAsked_ = false;
+  // Whichever call this is, the later one is asked for again below if still needed.
+  laterAskedFor_ = 0;
   if (ending_) return;
   if (suspended_) {
     pending_.clear();
@@ -384,6 +456,17 @@ void Watch::RunWindowEvents() {
   } busy{*this};
   matcher_.Prepare(titles_);
   const std::int64_t now = ports_.clock.Milliseconds();
+  if (holdEndsAt_ != 0 && holdEndsAt_ <= now) {
+    // Name changes are back: what the hidden windows were renamed to meanwhile is looked at now.
+    holdEndsAt_ = 0;
+    for (const ActivationEntry& hidden : table_.Entries()) {
+      PendingWindow& entry = pending_[hidden.handle];
+      entry.seen |= 1u << static_cast<unsigned>(WindowEvent::kNameChange);
+      entry.due = 0;
+    }
+  }
+  for (auto it = lastRun_.begin(); it != lastRun_.end();)
+    it = it->second + kRenameIntervalMs <= now ? lastRun_.erase(it) : std::next(it);
   std::vector<std::pair<WindowHandle, PendingWindow>> due;
   for (auto it = pending_.begin(); it != pending_.end();) {
     if (it->second.due <= now) {
@@ -395,6 +478,7 @@ void Watch::RunWindowEvents() {
   }
   for (const auto& [window, entry] : due) {
     if (ending_ || suspended_) return;
+    lastRun_[window] = now;
     const std::int64_t again = WatchOneWindow(window, entry.seen, entry.looks);
     if (again == 0 || pending_.count(window) != 0) continue;
     PendingWindow& later = pending_[window];
@@ -455,6 +539,8 @@ void Watch::WatchFailed(int number) {
 }
 
 void Watch::mnuSuspend_Click() {
+  // A tick under way is given up; resuming starts a whole one.
+  pass_ = TickPass{};
   if (suspended_) {
     suspended_ = false;
     ports_.timer.SetInterval(1);

@@ -80,8 +80,15 @@ class Watch : private WindowEventSink {
   Watch(const Watch&) = delete;
   Watch& operator=(const Watch&) = delete;
 
-  // One tick of the watch timer Timer1.
+  // One tick of the watch timer Timer1. A tick that has run for kSliceMs gives way between two
+  // windows: it asks the timer to call again at once and goes on from the next window then, so
+  // that the events' work and the user's clicks wait for a slice of it, never for the whole pass
+  // over a crowded desktop. Windows made after the pass began wait for the next tick (or their
+  // events); every window is asked about when the pass reaches it, not before.
   void Timer1_Timer();
+  static constexpr int kSliceMs = 8;
+  // A tick has given way and has windows left to look at.
+  bool TickUnderWay() const { return pass_.underWay; }
   // Activation "&Suspend": toggles the suspended state (the entry's check mark).
   void mnuSuspend_Click();
   bool Suspended() const { return suspended_; }
@@ -140,6 +147,15 @@ class Watch : private WindowEventSink {
   // program that puts a clock or its progress in its title renames it many times a second); the
   // last title always lands.
   static constexpr int kTooltipIntervalMs = 1000;
+  // A window's renames are looked at once and then at most once in this time: a burst of them
+  // (a clock or its progress in the title) costs a look per interval, and the last title lands.
+  // Any other event about the window is looked at at once.
+  static constexpr int kRenameIntervalMs = 100;
+  // Renames by the hundred a second cost a wake-up each however little is done with them: once
+  // more than kRenameBurst arrive within a second, name changes are held for kRenameHoldMs. When
+  // they come back the hidden windows are looked at once; the tick catches any other window.
+  static constexpr int kRenameBurst = 50;
+  static constexpr int kRenameHoldMs = 2000;
   // Events noted and not yet handled, for a look from outside.
   std::size_t PendingWindowEvents() const { return pending_.size(); }
   // WindowEventSink, public for the adapters' tests and the benchmark.
@@ -188,6 +204,17 @@ class Watch : private WindowEventSink {
   std::int64_t WatchOneWindow(WindowHandle handle, unsigned seen, int looks);
   // Work that events left while something else ran is asked to run once that is over.
   void RunEventsLater();
+  // Asks for the events' work to run `due` (a moment; at once when it has come), unless it is
+  // asked for by then already.
+  void AskRunAt(std::int64_t due, std::int64_t now);
+  // Counts a rename and holds name changes when they come too fast.
+  void CountRename(std::int64_t now);
+  // The tick's two passes, from where the tick under way left them; false when the tick has
+  // given way (or ended on a failure) before the end.
+  bool FirstPass(std::int64_t sliceEnds);
+  bool SecondPass(std::int64_t sliceEnds);
+  void GiveWay();
+  bool SliceOver(std::int64_t sliceEnds) { return ports_.clock.Milliseconds() >= sliceEnds; }
   bool EventsMustWait() const {
     return tickBusy_ || refreshBusy_ || watchBusy_ || removeBusy_ || eventsBusy_;
   }
@@ -220,7 +247,22 @@ class Watch : private WindowEventSink {
   bool eventsBusy_ = false;
   bool eventsSubscribed_ = false;
   bool runAsked_ = false;  // a call at once of RunWindowEvents is on its way
+  std::int64_t laterAskedFor_ = 0;  // the moment a later call is asked for, 0 when none
   std::unordered_map<WindowHandle, PendingWindow> pending_;
+  // When each window's events last ran, kept for kRenameIntervalMs.
+  std::unordered_map<WindowHandle, std::int64_t> lastRun_;
+  int renames_ = 0;                 // renames seen since renamesSince_
+  std::int64_t renamesSince_ = 0;
+  std::int64_t holdEndsAt_ = 0;     // name changes held until then; 0 when they are not
+
+  // Where the tick under way has got to.
+  struct TickPass {
+    bool underWay = false;
+    bool firstPassOver = false;
+    int slot = 1;  // the first pass's next slot
+    bool gaveWay = false;
+  };
+  TickPass pass_;
 };
 
 }  // namespace hidaway

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,11 @@ struct WindowSnapshot {
 
   std::vector<std::string> WindowTitles;
   std::vector<WindowHandle> WindowHandles;
-  // Every top-level window as the last call listed it; kept between calls only for its memory.
+  // Every top-level window as the listing began; kept between listings only for its memory.
   std::vector<WindowHandle> topWindows;
+  // How many of topWindows have been asked about, and how many of them are listed so far.
+  std::size_t asked = 0;
+  int listed = 0;
 
   int UpperBound() const { return static_cast<int>(WindowTitles.size()) - 1; }
   // Entries filled, up to the end marker.
@@ -35,6 +39,15 @@ inline bool SnapshotLists(bool minimised, const std::string& title) {
 // Rebuilds `snapshot` from scratch. Passing the previous tick's snapshot back in only saves
 // its memory; nothing of its contents survives.
 void ListTopWindows(Desktop& desktop, WindowSnapshot& snapshot);
+// The same, a window at a time, for a pass that gives way to other work between windows:
+// BeginListing empties the snapshot and takes the list of top-level windows; each ListNextWindow
+// asks about the next of them and lists it as entry `listed` when it qualifies (true then).
+// Windows made after BeginListing wait for the next listing.
+void BeginListing(Desktop& desktop, WindowSnapshot& snapshot);
+bool ListNextWindow(Desktop& desktop, WindowSnapshot& snapshot);
+inline bool ListingDone(const WindowSnapshot& snapshot) {
+  return snapshot.asked >= snapshot.topWindows.size();
+}
 WindowSnapshot ListTopWindows(Desktop& desktop);
 
 }  // namespace hidaway

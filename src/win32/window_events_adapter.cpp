@@ -10,6 +10,7 @@ namespace {
 constexpr const char* kRunnerClass = "HidawayWindowEvents";
 constexpr UINT kRunNow = WM_APP + 0x40;
 constexpr UINT_PTR kRunLater = 1;
+constexpr UINT_PTR kNameChangesBack = 2;
 
 // The system's callback carries no context of its own: the one subscribed object of the process
 // is found here.
@@ -25,6 +26,7 @@ constexpr Range kRanges[] = {
     {EVENT_OBJECT_DESTROY, EVENT_OBJECT_HIDE},
     {EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE},
 };
+constexpr std::size_t kNameChanges = 2;  // the range that a hold takes away for a while
 
 }  // namespace
 
@@ -53,13 +55,24 @@ bool WinEventHooks::Subscribe(WindowEventSink& sink) {
   sink_ = &sink;
   subscribed = this;
   bool any = false;
-  for (std::size_t i = 0; i < sizeof kRanges / sizeof kRanges[0]; ++i) {
-    hooks_[i] = SetWinEventHook(kRanges[i].first, kRanges[i].last, nullptr, &WinEventHooks::OnEvent,
-                                0, 0, WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
-    any = any || hooks_[i] != nullptr;
-  }
+  for (std::size_t i = 0; i < sizeof kRanges / sizeof kRanges[0]; ++i) any = Hook(i) || any;
   if (!any) Unsubscribe();
   return any;
+}
+
+bool WinEventHooks::Hook(std::size_t range) {
+  if (hooks_[range] == nullptr)
+    hooks_[range] = SetWinEventHook(kRanges[range].first, kRanges[range].last, nullptr,
+                                    &WinEventHooks::OnEvent, 0, 0,
+                                    WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+  return hooks_[range] != nullptr;
+}
+
+void WinEventHooks::HoldNameChanges(int ms) {
+  if (!runner_ || sink_ == nullptr || ms <= 0) return;
+  if (hooks_[kNameChanges]) UnhookWinEvent(hooks_[kNameChanges]);
+  hooks_[kNameChanges] = nullptr;
+  SetTimer(runner_, kNameChangesBack, static_cast<UINT>(ms), nullptr);
 }
 
 void WinEventHooks::Unsubscribe() {
@@ -69,7 +82,10 @@ void WinEventHooks::Unsubscribe() {
   }
   if (subscribed == this) subscribed = nullptr;
   sink_ = nullptr;
-  if (runner_) KillTimer(runner_, kRunLater);
+  if (runner_) {
+    KillTimer(runner_, kRunLater);
+    KillTimer(runner_, kNameChangesBack);
+  }
 }
 
 void WinEventHooks::RunSoon(int delayMs) {
@@ -96,8 +112,19 @@ void WinEventHooks::Deliver(DWORD event, HWND window, LONG object, LONG child) {
     case EVENT_OBJECT_NAMECHANGE: what = WindowEvent::kNameChange; break;
     default: return;
   }
-  // A destroyed window cannot be asked anything; the watch looks it up in its own table.
-  if (what != WindowEvent::kDestroy && (GetWindowLongA(window, GWL_STYLE) & WS_CHILD) != 0) return;
+  if (what == WindowEvent::kDestroy) {
+    // A destroyed window cannot be asked anything; the watch looks it up in its own table. Its
+    // handle may soon name another window.
+    if (window == lastWindow_) lastWindow_ = nullptr;
+  } else {
+    const ULONGLONG now = GetTickCount64();
+    if (window != lastWindow_ || now - lastAskedAt_ >= kKindKeptMs) {
+      lastIsChild_ = (GetWindowLongA(window, GWL_STYLE) & WS_CHILD) != 0;
+      lastWindow_ = window;
+      lastAskedAt_ = now;
+    }
+    if (lastIsChild_) return;
+  }
   sink_->WindowEventSeen(FromHwnd(window), what);
 }
 
@@ -113,6 +140,11 @@ void CALLBACK WinEventHooks::OnEvent(HWINEVENTHOOK, DWORD event, HWND window, LO
 LRESULT CALLBACK WinEventHooks::RunnerProc(HWND window, UINT message, WPARAM wParam,
                                            LPARAM lParam) {
   auto* self = reinterpret_cast<WinEventHooks*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (self != nullptr && message == WM_TIMER && wParam == kNameChangesBack) {
+    KillTimer(window, kNameChangesBack);
+    if (self->sink_ != nullptr) self->Hook(kNameChanges);
+    return 0;
+  }
   if (self != nullptr && (message == kRunNow || (message == WM_TIMER && wParam == kRunLater))) {
     if (message == kRunNow)
       self->posted_ = false;

@@ -1,6 +1,8 @@
 #pragma once
 #include <windows.h>
 
+#include <cstddef>
+
 #include "platform/window_events.h"
 
 namespace hidaway::win32 {
@@ -18,22 +20,32 @@ class WinEventHooks : public WindowEvents {
   bool Subscribe(WindowEventSink& sink) override;
   void Unsubscribe() override;
   void RunSoon(int delayMs) override;
+  void HoldNameChanges(int ms) override;
 
   // Hands one event, as the system reports it, to the sink when it is about a top-level window
   // itself. Public for the adapter's tests.
   void Deliver(DWORD event, HWND window, LONG object, LONG child);
+  // Whether a window is a child window is asked once in this time for a window that raises events
+  // one after the other (a program renaming its window many times a second): every question costs
+  // a call to the window server under some systems.
+  static constexpr ULONGLONG kKindKeptMs = 100;
 
  private:
   static void CALLBACK OnEvent(HWINEVENTHOOK hook, DWORD event, HWND window, LONG object,
                                LONG child, DWORD thread, DWORD time);
   static LRESULT CALLBACK RunnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   bool MakeRunner();
+  bool Hook(std::size_t range);
 
   HINSTANCE instance_;
   WindowEventSink* sink_ = nullptr;
   HWINEVENTHOOK hooks_[3] = {};
   HWND runner_ = nullptr;  // a message-only window: the calls asked for arrive here
   bool posted_ = false;
+  // The last window asked about, whether it is a child window, and when that was asked.
+  HWND lastWindow_ = nullptr;
+  bool lastIsChild_ = false;
+  ULONGLONG lastAskedAt_ = 0;
 };
 
 }  // namespace hidaway::win32

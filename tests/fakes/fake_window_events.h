@@ -21,6 +21,11 @@ class FakeWindowEvents : public WindowEvents {
       delayedMs = delayMs;
   }
 
+  void HoldNameChanges(int ms) override {
+    heldMs = ms;
+    ++holds;
+  }
+
   // Delivers the event; false when nobody is subscribed.
   bool Raise(WindowHandle window, WindowEvent event) {
     if (sink == nullptr) return false;
@@ -46,6 +51,8 @@ class FakeWindowEvents : public WindowEvents {
   WindowEventSink* sink = nullptr;
   int runsAsked = 0;    // calls at once asked for and not yet made
   int delayedMs = 0;    // the later call asked for, 0 when none
+  int heldMs = 0;       // the last hold of name changes asked for, and how many were
+  int holds = 0;
 };
 
 }  // namespace hidaway::fakes

@@ -174,6 +174,70 @@ TEST_F(WatchEventsTest, EventWorkNeverRunsInsideATickARefreshATrayCommandOrItsel
   }
 }
 
+TEST_F(WatchEventsTest, ALongTickGivesWayBetweenWindowsSoThatEventsRunMeanwhile) {
+  // A crowded desktop where every question about a window takes a millisecond.
+  std::vector<WindowHandle> matching, hidden;
+  for (int k = 0; k < 12; ++k) hidden.push_back(fake.desktop.Add("Hidden " + std::to_string(k) + " - Editor", true));
+  watch.Timer1_Timer();
+  for (int k = 0; k < 60; ++k) {
+    fake.desktop.Add("Sheet " + std::to_string(k), k % 2 == 0);
+    if (k % 20 == 10) matching.push_back(fake.desktop.Add("Doc " + std::to_string(k) + " - Editor", true));
+  }
+  fake.desktop[hidden[11]].minimised = false;  // its program restored it: the first pass lets it go
+  const WindowHandle event = fake.desktop.Add("Event - Editor", false);
+  fake.desktop.beforeIsMinimised = [&](WindowHandle) { fake.clock.milliseconds += 1; };
+
+  watch.Timer1_Timer();
+  ASSERT_TRUE(watch.TickUnderWay());
+  EXPECT_EQ(fake.timer.interval, 1);
+  EXPECT_TRUE(fake.timer.enabled) << "the rest comes with the timer's next call";
+  // The events' work runs while the tick waits for its turn.
+  fake.desktop[event].minimised = true;
+  Event(event, WindowEvent::kMinimizeStart);
+  EXPECT_TRUE(Hidden(event));
+  // A window made after the pass began listing the desktop waits for the next tick.
+  WindowHandle late = 0;
+  int calls = 1;
+  while (watch.TickUnderWay() && calls < 100) {
+    watch.Timer1_Timer(), ++calls;
+    if (calls == 3) late = fake.desktop.Add("Late - Editor", true);
+  }
+  EXPECT_GT(calls, 3) << "several slices";
+  EXPECT_FALSE(watch.TickUnderWay());
+  EXPECT_EQ(fake.timer.interval, host.responseTime);
+  EXPECT_TRUE(fake.timer.enabled);
+  for (const WindowHandle w : matching) EXPECT_TRUE(Hidden(w));
+  EXPECT_FALSE(watch.HiddenWindows().Contains(hidden[11]));
+  EXPECT_EQ(fake.desktop[event].shows.size(), 1u) << "hidden once";
+  EXPECT_TRUE(fake.desktop[late].visible);
+  EXPECT_EQ(watch.ActivationEntries().size(), 11u + matching.size() + 1u);
+
+  fake.desktop.beforeIsMinimised = nullptr;
+  watch.Timer1_Timer();
+  EXPECT_TRUE(Hidden(late));
+
+  // A refresh or a suspend while a tick gives way: the next tick is a whole one from the start.
+  for (const bool suspend : {false, true}) {
+    SCOPED_TRACE(suspend ? "suspend" : "refresh");
+    fake.desktop.beforeIsMinimised = [&](WindowHandle) { fake.clock.milliseconds += 1; };
+    watch.Timer1_Timer();
+    ASSERT_TRUE(watch.TickUnderWay());
+    if (suspend) {
+      watch.mnuSuspend_Click();
+      EXPECT_FALSE(fake.timer.enabled);
+      watch.mnuSuspend_Click();
+    } else {
+      watch.RefreshAll();
+    }
+    EXPECT_FALSE(watch.TickUnderWay());
+    EXPECT_EQ(fake.timer.interval, 1);
+    fake.desktop.beforeIsMinimised = nullptr;
+    watch.Timer1_Timer();
+    EXPECT_FALSE(watch.TickUnderWay());
+    for (const WindowHandle w : matching) EXPECT_TRUE(Hidden(w));
+  }
+}
+
 TEST_F(WatchEventsTest, AWindowOnItsWayDownOrBackIsLookedAtAgainABoundedNumberOfTimes) {
   // Minimise start before the window reports itself minimised.
   const WindowHandle w = fake.desktop.Add("Untitled - Editor", false);
@@ -261,27 +325,80 @@ TEST_F(WatchEventsTest, SuspendedEventsChangeNothingAndResumingTakesWhatItShould
   EXPECT_TRUE(Hidden(later));
 }
 
-TEST_F(WatchEventsTest, ARenameStormMovesAHiddenWindowsTooltipAtMostOnceASecondAndTheLastTitleLands) {
+TEST_F(WatchEventsTest, RenamesMoveAHiddenWindowsTooltipAtMostOnceASecondAndTheLastTitleLands) {
   const WindowHandle w = HiddenEditor();
   const int before = Modifies();
-  // 100 renames a second for two seconds.
-  for (int k = 1; k <= 200; ++k) {
-    fake.clock.milliseconds += 10;
+  // 40 renames a second for two seconds: under a burst, each looked at within the rename interval.
+  for (int k = 1; k <= 80; ++k) {
+    fake.clock.milliseconds += 25;
     fake.desktop[w].title = "Build " + std::to_string(k) + "% - Editor";
     Event(w, WindowEvent::kNameChange);
+    if (fake.events.delayedMs != 0 && k % 4 == 0) fake.events.RunDelayed();
   }
-  EXPECT_LE(Modifies() - before, 2);
+  EXPECT_EQ(fake.events.holds, 0);
+  EXPECT_LE(Modifies() - before, 3);
   EXPECT_GE(Modifies() - before, 1);
   ASSERT_NE(fake.events.delayedMs, 0) << "the last title is still to come";
-  fake.clock.milliseconds += fake.events.delayedMs;
+  fake.clock.milliseconds += Watch::kTooltipIntervalMs;
   fake.events.RunDelayed();
-  EXPECT_EQ(SlotIcon(1)->tip, "Build 200% - Editor");
+  EXPECT_EQ(SlotIcon(1)->tip, "Build 80% - Editor");
   EXPECT_EQ(fake.events.delayedMs, 0);
 
-  // Renamed to match nothing in the middle of a storm: released at once all the same.
+  // Renamed to match nothing just after a look: released at the next one, a rename interval
+  // after it, whatever the tooltip waits for.
+  fake.desktop[w].title = "Build 81% - Editor";
+  Event(w, WindowEvent::kNameChange);
+  fake.clock.milliseconds += 10;
   fake.desktop[w].title = "Calculator";
   Event(w, WindowEvent::kNameChange);
+  EXPECT_TRUE(watch.HiddenWindows().Contains(w));
+  EXPECT_EQ(fake.events.delayedMs, Watch::kRenameIntervalMs) << "asked for at the first rename";
+  fake.clock.milliseconds += Watch::kRenameIntervalMs - 10;
+  fake.events.RunDelayed();
   EXPECT_FALSE(watch.HiddenWindows().Contains(w));
+}
+
+TEST_F(WatchEventsTest, ARenameStormIsLookedAtOncePerIntervalThenNameChangesAreHeldForAWhile) {
+  // A restored window that matches nothing, renamed 100 times a second: each look asks whether it
+  // is minimised.
+  const WindowHandle clock = fake.desktop.Add("Clock 0", false);
+  int looks = 0;
+  fake.desktop.beforeIsMinimised = [&](WindowHandle asked) { looks += asked == clock; };
+  Event(clock, WindowEvent::kNameChange);
+  EXPECT_EQ(looks, 1) << "the first rename is looked at at once";
+  int k = 0;
+  while (fake.events.holds == 0 && k < 200) {
+    fake.clock.milliseconds += 10;
+    fake.desktop[clock].title = "Clock " + std::to_string(++k);
+    Event(clock, WindowEvent::kNameChange);
+    if (fake.events.delayedMs != 0 && fake.clock.milliseconds % Watch::kRenameIntervalMs == 0)
+      fake.events.RunDelayed();
+  }
+  EXPECT_EQ(k, Watch::kRenameBurst) << "held at the first rename past a burst within a second";
+  EXPECT_EQ(fake.events.heldMs, Watch::kRenameHoldMs);
+  EXPECT_LE(looks, 2 + k * 10 / Watch::kRenameIntervalMs);
+
+  // While held, a hidden window is renamed twice and another one to match nothing: each is looked
+  // at when the name changes come back.
+  fake.desktop.beforeIsMinimised = nullptr;
+  const WindowHandle hidden = fake.desktop.Add("Doc - Editor", true);
+  const WindowHandle lost = fake.desktop.Add("Notes - Editor", true);
+  watch.Timer1_Timer();
+  ASSERT_TRUE(Hidden(hidden) && Hidden(lost));
+  fake.desktop[hidden].title = "Doc 1 - Editor";
+  fake.desktop[hidden].title = "Doc 2 - Editor";
+  fake.desktop[lost].title = "Calculator";
+  fake.clock.milliseconds += Watch::kRenameHoldMs;
+  EXPECT_TRUE(fake.events.RunDelayed());
+  EXPECT_EQ(SlotIcon(watch.HiddenWindows().SlotOf(hidden))->tip, "Doc 2 - Editor");
+  EXPECT_FALSE(watch.HiddenWindows().Contains(lost));
+  EXPECT_EQ(fake.desktop[lost].shows.back(), ShowCommand::kShow);
+
+  // Other events were never held: a minimise is looked at at once.
+  fake.desktop[clock].title = "Clock - Editor";
+  fake.desktop[clock].minimised = true;
+  Event(clock, WindowEvent::kMinimizeStart);
+  EXPECT_TRUE(Hidden(clock));
 }
 
 TEST_F(WatchEventsTest, WithoutEventsTheTickDoesTheWorkAndTheEndingProgramGivesThemUp) {

@@ -7,10 +7,13 @@
 #include <atomic>
 #include <cstring>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "win32/handles.h"
 #include "win32/shell_adapter.h"
 #include "win32/user_adapter.h"
+#include "win32/window_events_adapter.h"
 
 namespace hidaway::win32 {
 namespace {
@@ -194,6 +197,68 @@ TEST(ClockAdapter, TheTimeFollowsTheUsersShortTimeFormatNotTheLongOne) {
   ASSERT_EQ(time.size(), 5u) << time;
   EXPECT_EQ(time[2], 'h') << time;
   for (std::size_t i : {0u, 1u, 3u, 4u}) EXPECT_TRUE(time[i] >= '0' && time[i] <= '9') << time;
+}
+
+struct RecordingSink : WindowEventSink {
+  void WindowEventSeen(WindowHandle window, WindowEvent event) override {
+    seen.push_back({window, event});
+  }
+  void RunWindowEvents() override { ++runs; }
+  std::vector<std::pair<WindowHandle, WindowEvent>> seen;
+  int runs = 0;
+};
+
+void PumpFor(int milliseconds) {
+  const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(milliseconds);
+  MSG msg;
+  while (GetTickCount64() < end) {
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    Sleep(2);
+  }
+}
+
+TEST(WindowEventsAdapter, OnlyEventsAboutATopLevelWindowItselfReachTheSink) {
+  WinEventHooks hooks(GetModuleHandleA(nullptr));
+  RecordingSink sink;
+  ASSERT_TRUE(hooks.Subscribe(sink));
+  TestWindow top;
+  HWND child = CreateWindowExA(0, "STATIC", "label", WS_CHILD, 0, 0, 5, 5, top.get(), nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(child, nullptr);
+
+  hooks.Deliver(EVENT_OBJECT_NAMECHANGE, top.get(), OBJID_CLIENT, CHILDID_SELF);
+  hooks.Deliver(EVENT_OBJECT_NAMECHANGE, top.get(), OBJID_WINDOW, 3);
+  // A child window renamed over and over (a label counting): never delivered.
+  for (int k = 0; k < 20; ++k) hooks.Deliver(EVENT_OBJECT_NAMECHANGE, child, OBJID_WINDOW, CHILDID_SELF);
+  EXPECT_TRUE(sink.seen.empty());
+
+  hooks.Deliver(EVENT_SYSTEM_MINIMIZESTART, top.get(), OBJID_WINDOW, CHILDID_SELF);
+  hooks.Deliver(EVENT_OBJECT_NAMECHANGE, top.get(), OBJID_WINDOW, CHILDID_SELF);
+  hooks.Deliver(EVENT_OBJECT_NAMECHANGE, child, OBJID_WINDOW, CHILDID_SELF);
+  // A destroyed window is never asked anything, and is delivered.
+  HWND gone = CreateWindowExA(0, "STATIC", "gone", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr,
+                              GetModuleHandleA(nullptr), nullptr);
+  DestroyWindow(gone);
+  hooks.Deliver(EVENT_OBJECT_DESTROY, gone, OBJID_WINDOW, CHILDID_SELF);
+  const std::vector<std::pair<WindowHandle, WindowEvent>> expected = {
+      {FromHwnd(top.get()), WindowEvent::kMinimizeStart},
+      {FromHwnd(top.get()), WindowEvent::kNameChange},
+      {FromHwnd(gone), WindowEvent::kDestroy}};
+  EXPECT_EQ(sink.seen, expected);
+
+  // The calls asked for: one at once however often asked, and a later one after its delay.
+  hooks.RunSoon(0);
+  hooks.RunSoon(0);
+  PumpFor(50);
+  EXPECT_EQ(sink.runs, 1);
+  const ULONGLONG asked = GetTickCount64();
+  hooks.RunSoon(60);
+  PumpFor(30);
+  EXPECT_EQ(sink.runs, 1);
+  PumpFor(300);
+  EXPECT_EQ(sink.runs, 2);
+  EXPECT_GE(GetTickCount64() - asked, 60u);
+  hooks.Unsubscribe();
 }
 
 }  // namespace
