@@ -40,11 +40,17 @@ inline std::string TitleOf(int k) {
 inline constexpr const char* kStageTitle = "Target";
 inline std::string StageTitleOf(int k) { return "Stage " + std::to_string(k) + " - Target"; }
 
+// Posted to a crowd's window: the crowd minimises it itself (ShowWindow), stamping the moment
+// before the call and the moment it returned.
+inline constexpr UINT kMinimiseNow = WM_APP + 6;
+
 struct Entry {
   std::uint64_t window;                  // HWND
   volatile std::int64_t minimisedAt;     // QueryPerformanceCounter when last minimised, 0 never
   volatile std::int64_t hiddenAt;        // first hide after that minimising, 0 none yet
-  volatile std::int64_t readyAt;         // when the crowd had done its own part of that minimising
+  volatile std::int64_t hideBegunAt;     // when the system began that hide (WM_SHOWWINDOW)
+  volatile std::int64_t calledAt;        // before the crowd's own minimise call (kMinimiseNow)
+  volatile std::int64_t readyAt;         // when that call returned, 0 while it runs
 };
 
 struct Block {

@@ -485,9 +485,11 @@ int TrayIconsOfStage() {
 
 struct Reaction {
   double median = 0, worst = 0;
-  // The part after the crowd had done its own part of the minimising (Wine activates another
-  // window meanwhile, which costs more the more windows there are).
+  // With events: from the crowd's minimise call, and the part after that call had returned.
+  double fromCallMedian = 0, fromCallWorst = 0;
   double afterReadyMedian = 0, afterReadyWorst = 0;
+  // And from the minimising until the system began the hide in the crowd's process.
+  double toHideMedian = 0, toHideWorst = 0;
   double perTick = 0;  // windows minimised per response time
 };
 
@@ -498,12 +500,22 @@ double ReactionSpacing(int responseTime, int count) {
   return spacing;
 }
 
+double Worst(const std::vector<double>& values) {
+  return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
+// Restores the windows as their own program would, and waits for hidaway.exe to let them go.
+void RestoreStage(const std::vector<HWND>& windows, int responseTime) {
+  for (HWND w : windows) ShowWindowAsync(w, SW_RESTORE);
+  EXPECT_TRUE(e2e::WaitUntil([] { return TrayIconsOfStage() == 0; },
+                              Millis{60000 + 3 * responseTime + 1000 * static_cast<int>(windows.size())}))
+      << "hidaway.exe kept restored windows";
+}
+
 // Minimises `count` stage windows from `from` on, ReactionSpacing apart, and takes each one's
-// time from minimised to hidden. Then restores them, as their own program would, and waits for
-// hidaway.exe to let them go.
-Reaction MeasureReaction(const Crowd& stage, int from, int count, int responseTime,
-                         double spacingMs = 0) {
-  const double spacing = spacingMs > 0 ? spacingMs : ReactionSpacing(responseTime, count);
+// time from minimised to hidden. Then restores them.
+Reaction MeasureReaction(const Crowd& stage, int from, int count, int responseTime) {
+  const double spacing = ReactionSpacing(responseTime, count);
   std::vector<HWND> windows;
   for (int i = from; i < from + count; ++i) windows.push_back(stage.Window(i));
   const std::int64_t start = Ticks();
@@ -522,23 +534,60 @@ Reaction MeasureReaction(const Crowd& stage, int from, int count, int responseTi
     return true;
   }, Millis{60000 + 3 * responseTime + 1000 * count});
   EXPECT_TRUE(hidden) << "hidaway.exe did not hide every minimised window";
-  std::vector<double> times, afterReady;
+  std::vector<double> times;
   for (int i = from; i < from + count; ++i) {
+    const crowd::Entry& e = stage.Entry(i);
+    if (done(e)) times.push_back((e.hiddenAt - e.minimisedAt) * 1000.0 / Frequency());
+  }
+  r.median = Median(times);
+  r.worst = Worst(times);
+  RestoreStage(windows, responseTime);
+  return r;
+}
+
+// The crowd of a stage that raises the system's events minimises its windows itself, one at a
+// time, at least `spacingMs` apart and each once the one before is hidden, so that each reaction
+// is the event's alone and never waits behind the crowd's next minimise. Each one's time runs
+// from the window's minimising (its WM_SIZE, where it raises the event) to the hide; beside it,
+// from the crowd's minimise call, and the part after the call returned: under Wine the call
+// itself takes longer the more windows the desktop has, and the crowd handles the hide only
+// after it.
+Reaction MeasureEventReaction(const Crowd& stage, int count, int responseTime, double spacingMs) {
+  std::vector<HWND> windows;
+  for (int i = 0; i < count; ++i) windows.push_back(stage.Window(i));
+  const std::int64_t start = Ticks();
+  auto done = [&](const crowd::Entry& e) { return e.minimisedAt > start && e.hiddenAt != 0; };
+  for (int i = 0; i < count; ++i) {
+    const std::int64_t at = Ticks();
+    PostMessageA(windows[static_cast<std::size_t>(i)], crowd::kMinimiseNow, 0, 0);
+    e2e::WaitUntil([&] { return done(stage.Entry(i)); }, Millis{5000 + 2 * responseTime});
+    while (MillisSince(at) < spacingMs) Sleep(static_cast<DWORD>(std::max(1.0, spacingMs - MillisSince(at))));
+  }
+  EXPECT_TRUE(e2e::WaitUntil([&] {
+    for (int i = 0; i < count; ++i)
+      if (!done(stage.Entry(i))) return false;
+    return true;
+  }, Millis{60000 + 3 * responseTime})) << "hidaway.exe did not hide every minimised window";
+  std::vector<double> times, fromCall, afterReady, toHide;
+  for (int i = 0; i < count; ++i) {
     const crowd::Entry& e = stage.Entry(i);
     if (!done(e)) continue;
     times.push_back((e.hiddenAt - e.minimisedAt) * 1000.0 / Frequency());
+    fromCall.push_back((e.hiddenAt - e.calledAt) * 1000.0 / Frequency());
+    if (e.hideBegunAt != 0) toHide.push_back((e.hideBegunAt - e.minimisedAt) * 1000.0 / Frequency());
     if (e.readyAt != 0)
       afterReady.push_back(std::max<std::int64_t>(0, e.hiddenAt - e.readyAt) * 1000.0 / Frequency());
   }
+  Reaction r;
   r.median = Median(times);
-  r.worst = times.empty() ? 0 : *std::max_element(times.begin(), times.end());
+  r.worst = Worst(times);
+  r.fromCallMedian = Median(fromCall);
+  r.fromCallWorst = Worst(fromCall);
+  r.toHideMedian = Median(toHide);
+  r.toHideWorst = Worst(toHide);
   r.afterReadyMedian = Median(afterReady);
-  r.afterReadyWorst = afterReady.empty() ? 0 : *std::max_element(afterReady.begin(), afterReady.end());
-
-  for (HWND w : windows) ShowWindowAsync(w, SW_RESTORE);
-  EXPECT_TRUE(e2e::WaitUntil([] { return TrayIconsOfStage() == 0; },
-                              Millis{60000 + 3 * responseTime + 1000 * count}))
-      << "hidaway.exe kept restored windows";
+  r.afterReadyWorst = Worst(afterReady);
+  RestoreStage(windows, responseTime);
   return r;
 }
 
@@ -747,7 +796,7 @@ TEST_F(DesktopBench, PassesReactionIdleAndMemory) {
     reactions.push_back({rt, MeasureReaction(*stage, 0, options.reactionWindows, rt)});
     // One window at a time, well apart: each reaction is the event's alone.
     eventReactions.push_back(
-        {rt, MeasureReaction(*eventStage, 0, options.reactionWindows, rt, 150)});
+        {rt, MeasureEventReaction(*eventStage, options.reactionWindows, rt, 150)});
     if (longest) {
       storms.push_back({"matching nothing", MeasureStorm(measured, false, options.stormSeconds)});
       storms.push_back({"hidden, matching", MeasureStorm(measured, true, options.stormSeconds)});
@@ -779,15 +828,19 @@ TEST_F(DesktopBench, PassesReactionIdleAndMemory) {
     Print("%12d | %13.2f | %10.1f %10.1f | %10.3f %10.3f | %12.1f\n", rt, r.perTick, r.median,
           r.worst, r.median / rt, r.worst / rt, r.worst - rt);
 
-  Print("\nReaction with events: minimised to hidden, %d windows raising the system's events, one "
-        "every 150 ms, on %d top-level windows\n", options.reactionWindows, windows);
-  Print("%12s | %10s %10s | %26s | %22s\n", "response ms", "median ms", "worst ms",
-        "after the crowd's own part", "without events: median / worst ms");
-  for (std::size_t i = 0; i < eventReactions.size(); ++i)
-    Print("%12d | %10.1f %10.1f | %12.1f / %11.1f | %10.1f / %10.1f\n",
-          eventReactions[i].responseTime, eventReactions[i].r.median, eventReactions[i].r.worst,
-          eventReactions[i].r.afterReadyMedian, eventReactions[i].r.afterReadyWorst,
+  Print("\nReaction with events: minimised to hidden, %d windows raising the system's events, "
+        "minimised by their program one at a time at least 150 ms apart, on %d top-level windows "
+        "(median / worst ms)\n", options.reactionWindows, windows);
+  Print("%12s | %21s | %21s | %21s | %21s | %21s\n", "response ms", "minimised to hidden",
+        "until the hide began", "minimise call to hidden", "after the call returned",
+        "without events");
+  for (std::size_t i = 0; i < eventReactions.size(); ++i) {
+    const Reaction& e = eventReactions[i].r;
+    Print("%12d | %9.1f / %9.1f | %9.1f / %9.1f | %9.1f / %9.1f | %9.1f / %9.1f | %9.1f / %9.1f\n",
+          eventReactions[i].responseTime, e.median, e.worst, e.toHideMedian, e.toHideWorst,
+          e.fromCallMedian, e.fromCallWorst, e.afterReadyMedian, e.afterReadyWorst,
           reactions[i].r.median, reactions[i].r.worst);
+  }
   // The storm runs at the longest response time, whose idle cost is measured too: the ticks'
   // share of the storm's figure.
   double idleShare = 0;

@@ -2,7 +2,8 @@
 //
 //   window_crowd.exe FIRST COUNT [--stage] [--raise-events]
 //
-// Makes COUNT windows, numbered from FIRST. A crowd mixes restored, minimised and matching
+// Makes COUNT windows, numbered from FIRST. The message crowd::kMinimiseNow posted to a window
+// makes the crowd minimise it with a call of its own. A crowd mixes restored, minimised and matching
 // windows as crowd::KindOf says; a stage makes them all restored, titled crowd::StageTitleOf, for
 // the benchmark to minimise one by one. Every window is listed in the memory block
 // crowd::BlockName(this process), which also receives the moments each window was minimised and
@@ -21,7 +22,6 @@ namespace {
 
 crowd::Block* block = nullptr;
 bool raiseEvents = false;
-constexpr UINT kMinimisingDone = WM_APP + 5;
 
 void Raise(DWORD event, HWND window) {
   if (raiseEvents) NotifyWinEvent(event, window, OBJID_WINDOW, CHILDID_SELF);
@@ -37,17 +37,21 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   const LONG_PTR slot = GetWindowLongPtrA(window, GWLP_USERDATA);
   if (slot > 0 && block != nullptr) {
     crowd::Entry& entry = block->entries[slot - 1];
-    if (message == WM_SIZE && wParam == SIZE_MINIMIZED) {
-      entry.hiddenAt = 0;
+    if (message == crowd::kMinimiseNow) {
+      // The crowd's own minimise call: stamped before it and once it has returned.
       entry.readyAt = 0;
+      entry.calledAt = Now();
+      ShowWindow(window, SW_MINIMIZE);
+      entry.readyAt = Now();
+      return 0;
+    }
+    if (message == WM_SHOWWINDOW && wParam == FALSE && lParam == 0 && entry.hideBegunAt == 0) {
+      entry.hideBegunAt = Now();
+    } else if (message == WM_SIZE && wParam == SIZE_MINIMIZED) {
+      entry.hiddenAt = 0;
+      entry.hideBegunAt = 0;
       entry.minimisedAt = Now();
       Raise(EVENT_SYSTEM_MINIMIZESTART, window);
-      // Arrives once the system has done the rest of the minimising in this process (under Wine,
-      // activating another window among others): from then on only the hide is waited for.
-      PostMessageA(window, kMinimisingDone, 0, 0);
-    } else if (message == kMinimisingDone) {
-      if (entry.readyAt == 0) entry.readyAt = Now();
-      return 0;
     } else if (message == WM_SIZE && wParam == SIZE_RESTORED) {
       Raise(EVENT_SYSTEM_MINIMIZEEND, window);
     } else if (message == WM_WINDOWPOSCHANGED &&

@@ -147,6 +147,40 @@ TEST_F(Events, AWindowIsHiddenAndGivenBackAtOnceOnItsEvents) {
   EXPECT_TRUE(app.Running());
 }
 
+TEST_F(Events, ARenameStormHoldsNoOtherEventAndItsLastTitleLands) {
+  Process target = Process::Start(TargetWindowExePath(),
+                                  "--raise-events \"Clock - Editor\" \"Other - Editor\"");
+  const std::vector<HWND> windows = TargetWindows(target, 2);
+  ASSERT_EQ(windows.size(), 2u);
+  const HWND clock = windows[0], other = windows[1];
+  Hidaway app = StartHidaway();
+  ASSERT_NE(app.MainWindow(), nullptr);
+  AfterATick(app);
+  ShowWindow(clock, SW_MINIMIZE);
+  ASSERT_TRUE(WaitUntil([&] { return HiddenAndMinimised(clock); }, kAtOnce));
+
+  // 100 renames a second for a second and a half, a clock in the title: Hidaway soon stops
+  // listening to renames for a while. A minimise in the middle of it is still taken at once.
+  AfterATick(app);
+  std::string last;
+  for (int k = 1; k <= 150; ++k) {
+    last = "Clock " + std::to_string(k) + " - Editor";
+    SetWindowTextA(clock, last.c_str());
+    if (k == 100) ShowWindow(other, SW_MINIMIZE);
+    Sleep(10);
+  }
+  EXPECT_TRUE(WaitUntil([&] { return HiddenAndMinimised(other); }, kAtOnce));
+  // The hidden window's tooltip ends with the last title, long before the next tick.
+  EXPECT_TRUE(WaitForTrayIconCount(last, 1, kAtOnce)) << "the last title did not land";
+  EXPECT_TRUE(HiddenAndMinimised(clock));
+
+  // Renames are listened to again: one to a title that matches nothing shows it at once.
+  AfterATick(app);
+  SetWindowTextA(clock, "Calculator");
+  EXPECT_TRUE(WaitUntil([&] { return ShownAndMinimised(clock); }, kAtOnce));
+  EXPECT_TRUE(WaitForTrayIconCount(last, 0, kAtOnce));
+}
+
 TEST_F(Events, AWindowOnItsWayDownIsLookedAtAgainAndOneWithoutEventsWaitsForTheTick) {
   // Minimise start comes 150 ms before the window is minimised.
   Process early = Process::Start(TargetWindowExePath(),
