@@ -199,13 +199,21 @@ TEST(ClockAdapter, TheTimeFollowsTheUsersShortTimeFormatNotTheLongOne) {
   for (std::size_t i : {0u, 1u, 3u, 4u}) EXPECT_TRUE(time[i] >= '0' && time[i] <= '9') << time;
 }
 
+// Milliseconds, finer than the tick count's steps on Windows (about 16 ms).
+double NowMs() {
+  LARGE_INTEGER now, frequency;
+  QueryPerformanceCounter(&now);
+  QueryPerformanceFrequency(&frequency);
+  return 1000.0 * static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
 struct RecordingSink : WindowEventSink {
   void WindowEventSeen(WindowHandle window, WindowEvent event) override {
     seen.push_back({window, event});
   }
-  void RunWindowEvents() override { ++runs; }
+  void RunWindowEvents() override { runs.push_back(NowMs()); }
   std::vector<std::pair<WindowHandle, WindowEvent>> seen;
-  int runs = 0;
+  std::vector<double> runs;  // when each call came
 };
 
 void PumpFor(int milliseconds) {
@@ -250,14 +258,12 @@ TEST(WindowEventsAdapter, OnlyEventsAboutATopLevelWindowItselfReachTheSink) {
   hooks.RunSoon(0);
   hooks.RunSoon(0);
   PumpFor(50);
-  EXPECT_EQ(sink.runs, 1);
-  const ULONGLONG asked = GetTickCount64();
+  EXPECT_EQ(sink.runs.size(), 1u);
+  const double asked = NowMs();
   hooks.RunSoon(60);
-  PumpFor(30);
-  EXPECT_EQ(sink.runs, 1);
   PumpFor(300);
-  EXPECT_EQ(sink.runs, 2);
-  EXPECT_GE(GetTickCount64() - asked, 60u);
+  ASSERT_EQ(sink.runs.size(), 2u);
+  EXPECT_GE(sink.runs[1] - asked, 59.0) << "not before its delay";
   hooks.Unsubscribe();
 }
 
