@@ -62,6 +62,7 @@ void WindowCommands::Restore(int i) {
   if (!once) return;
   WatchBusyScope busy(watch_);
   watch_.LeaveAlone(h);
+  const std::optional<ScreenRect> minimised = MinimisedRect(h);
   desktop_.Show(h, ShowCommand::kShow);
   desktop_.Show(h, ShowCommand::kRestore);
   user_.DoEvents();
@@ -72,7 +73,7 @@ void WindowCommands::Restore(int i) {
   user_.DoEvents();
   // Normally the release above took everything; this finds what it could not.
   UnloadSlot(i, h);
-  BringOnScreen(h);
+  BringOnScreen(h, minimised);
 }
 
 void WindowCommands::UnloadSlot(int s, WindowHandle h) {
@@ -96,11 +97,12 @@ void WindowCommands::Op_Click(int k, int s) {
       WatchBusyScope busy(watch_);
       watch_.LeaveAlone(h);
       UnloadSlot(s, h);
+      const std::optional<ScreenRect> minimised = MinimisedRect(h);
       desktop_.Show(h, ShowCommand::kShow);
       // Maximised, a window fills the display it is on: one off every screen would stay there.
       // So it is shown at its normal size first, where its place can be read and corrected.
       desktop_.Show(h, ShowCommand::kShowNormal);
-      BringOnScreen(h);
+      BringOnScreen(h, minimised);
       if (watch_.Ending()) return;
       desktop_.Show(h, ShowCommand::kMaximize);
       watch_.RemoveFromMaster(h);
@@ -132,14 +134,31 @@ void WindowCommands::Close(int s) {
   watch_.RemoveFromMaster(h);
 }
 
-void WindowCommands::BringOnScreen(WindowHandle h) {
+std::optional<ScreenRect> WindowCommands::MinimisedRect(WindowHandle h) {
+  // Read before the state: a window still minimised after its place was read had that place
+  // while minimised.
+  const std::optional<ScreenRect> place = desktop_.WindowRect(h);
+  if (!desktop_.IsMinimised(h)) return std::nullopt;
+  return place;
+}
+
+void WindowCommands::BringOnScreen(WindowHandle h, const std::optional<ScreenRect>& minimised) {
   // A minimised window's place cannot be read from outside (the window server gives the
   // minimised form's rectangle), nor set without waiting on its program: it is looked at once
   // its program has restored it, and moved with a request queued like the show commands.
+  const std::int64_t deadline = clock_.Milliseconds() + kRestoreWaitMs;
   WaitUntilRestored(h);
   if (watch_.Ending() || desktop_.IsMinimised(h)) return;
-  const std::optional<ScreenRect> now = desktop_.WindowRect(h);
-  if (!now) return;
+  // A program restoring its window clears the minimised state first and moves the window back
+  // to its own place after that; read in between, the place is still the minimised form's (under
+  // Wine a small box at the bottom of the screen, which would count as on it). So the place
+  // counts once it is no longer that one.
+  std::optional<ScreenRect> now = desktop_.WindowRect(h);
+  while (now && now == minimised && clock_.Milliseconds() < deadline && !watch_.Ending()) {
+    user_.WaitForEvents(kRestorePollMs);
+    now = desktop_.WindowRect(h);
+  }
+  if (!now || now == minimised || watch_.Ending()) return;
   if (const auto place = PlaceOnScreen(*now, desktop_.Monitors(), desktop_.Pointer()))
     desktop_.MoveAsync(h, *place);
 }

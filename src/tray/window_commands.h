@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "platform/desktop.h"
@@ -39,9 +40,13 @@ class WindowCommands {
   void UnloadSlot(int s, WindowHandle h);
   WindowHandle HandleOf(int slot) const;
   void Close(int s);
-  // Once the window is seen restored (a bounded wait), moves it onto a screen's work area if
-  // less than half of it lies on one; a window on a screen stays exactly where it is.
-  void BringOnScreen(WindowHandle h);
+  // The place the window server gives for window h while it is minimised; nothing when h is
+  // not minimised.
+  std::optional<ScreenRect> MinimisedRect(WindowHandle h);
+  // Once the window is seen restored and back at its own place (a bounded wait), moves it onto a
+  // screen's work area if less than half of it lies on one; a window on a screen stays exactly
+  // where it is. `minimised` is the place its minimised form had, read before it was restored.
+  void BringOnScreen(WindowHandle h, const std::optional<ScreenRect>& minimised);
   // Waits, letting messages run, until the window is seen no longer minimised, at most
   // kRestoreWaitMs.
   void WaitUntilRestored(WindowHandle h);

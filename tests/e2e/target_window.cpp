@@ -2,7 +2,7 @@
 // outside, as they would the windows of any application.
 //
 //   target_window.exe [--minimised] [--at X,Y] [--repeat N] [--confirm-close | --hang-on-close]
-//                     [--raise-events] [--minimise-start-early MS] TITLE...
+//                     [--raise-events] [--minimise-start-early MS] [--slow-restore MS] TITLE...
 //
 // Opens one top-level window per TITLE, 320x200 pixels; with --repeat, N windows per TITLE, "%d"
 // in the title standing for 1..N; with --at, every window's top left corner at X,Y (screen
@@ -22,6 +22,11 @@
 // (WM_APP + 2) posted to a window raises minimise start at once and minimises the window MS
 // milliseconds later, as a window on its way down looks on Windows.
 //
+// With --slow-restore MS, a window being restored from minimised takes MS milliseconds between
+// leaving the minimised state and moving back to its own place (a program busy with its
+// WM_WINDOWPOSCHANGING); the window server tells other programs meanwhile that the window is
+// not minimised and where its minimised form was.
+//
 // Every window counts the hides it receives (each time it is hidden while shown) in its window
 // property "HidawayTarget.Hides", which other programs can read.
 #include <windows.h>
@@ -39,6 +44,7 @@ constexpr UINT_PTR kMinimiseTimer = 1;
 
 bool raiseEvents = false;
 int minimiseStartEarlyMs = -1;
+int slowRestoreMs = 0;
 // Windows whose minimise start was raised ahead of the minimise, and those last seen minimised.
 constexpr const char* kStartRaised = "HidawayTarget.StartRaised";
 constexpr const char* kWasMinimised = "HidawayTarget.WasMinimised";
@@ -96,6 +102,11 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       }
       break;
     }
+    case WM_WINDOWPOSCHANGING:
+      // Last seen minimised, and minimised no longer: on its way back to its own place.
+      if (slowRestoreMs > 0 && GetPropA(window, kWasMinimised) != nullptr && !IsIconic(window))
+        Sleep(static_cast<DWORD>(slowRestoreMs));
+      break;
     case WM_WINDOWPOSCHANGED: {
       const UINT flags = reinterpret_cast<const WINDOWPOS*>(lParam)->flags;
       const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
@@ -172,6 +183,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
       raiseEvents = true;
     } else if (arg == "--minimise-start-early" && i + 1 < __argc) {
       minimiseStartEarlyMs = std::atoi(__argv[++i]);
+    } else if (arg == "--slow-restore" && i + 1 < __argc) {
+      slowRestoreMs = std::atoi(__argv[++i]);
     } else if (arg == "--at" && i + 1 < __argc) {
       const std::string at = __argv[++i];
       x = std::atoi(at.c_str());

@@ -663,9 +663,12 @@ TEST_F(TrayMenus, AWindowOffTheScreenComesBackWhollyOnTheWorkAreaAndOneOnItExact
   Register({{"editor", Shell32Icon(3)}});
   const RECT work = WorkAreaUnderPointer();
   ASSERT_GT(work.right - work.left, 320);
-  // Placed off every screen, as on a display unplugged since.
-  Process farTarget = Process::Start(
-      TargetWindowExePath(), "--minimised --at 6000,5000 \"A - Editor\" \"B - Editor\" \"C - Editor\"");
+  // Placed off every screen, as on a display unplugged since. On its way back from minimised,
+  // each window says for a while that it is restored while it still stands where its minimised
+  // form was (a small box on the screen, under Wine): its place counts only once it has moved.
+  Process farTarget = Process::Start(TargetWindowExePath(),
+                                     "--minimised --slow-restore 150 --at 6000,5000 "
+                                     "\"A - Editor\" \"B - Editor\" \"C - Editor\"");
   const std::vector<HWND> off = TargetWindows(farTarget, 3);
   ASSERT_EQ(off.size(), 3u);
   Hidaway app = StartWatching();

@@ -36,7 +36,10 @@ bool FakeDesktop::Show(WindowHandle window, ShowCommand command) {
     case ShowCommand::kMinimize: w.visible = true, w.minimised = true; break;
     case ShowCommand::kShowNormal:
     case ShowCommand::kMaximize:
-    case ShowCommand::kRestore: w.visible = true, w.minimised = false; break;
+    case ShowCommand::kRestore:
+      if (w.minimised) w.minimisedRectReads = minimisedRectReadsAfterRestore;
+      w.visible = true, w.minimised = false;
+      break;
   }
   return true;
 }
@@ -56,7 +59,13 @@ void FakeDesktop::HandleQueuedShows() {
 std::optional<ScreenRect> FakeDesktop::WindowRect(WindowHandle window) {
   auto it = windows.find(window);
   if (it == windows.end()) return std::nullopt;
-  return it->second.minimised ? kMinimisedRect : it->second.rect;
+  Window& w = it->second;
+  if (w.minimised) return kMinimisedRect;
+  if (w.minimisedRectReads > 0) {
+    --w.minimisedRectReads;
+    return kMinimisedRect;
+  }
+  return w.rect;
 }
 
 bool FakeDesktop::MoveAsync(WindowHandle window, const ScreenRect& place) {

@@ -27,6 +27,8 @@ class FakeDesktop : public Desktop {
     // Its place when shown; minimised, the window server reports kMinimisedRect instead.
     ScreenRect rect{100, 100, 420, 300};
     std::vector<ScreenRect> moves;
+    // Reads of its place still to give kMinimisedRect though it is no longer minimised.
+    int minimisedRectReads = 0;
   };
   static constexpr ScreenRect kMinimisedRect{-32000, -32000, -31840, -31969};
 
@@ -64,6 +66,10 @@ class FakeDesktop : public Desktop {
   // its messages: with queueShows set, Show only queues them until HandleQueuedShows. A sent
   // message (SendClose) is handled at once, ahead of them.
   bool queueShows = false;
+  // A window's program clears its minimised state before it moves the window to its restored
+  // place, and the window server answers in between: after a show command un-minimises a
+  // window, this many reads of its place still give kMinimisedRect.
+  int minimisedRectReadsAfterRestore = 0;
   std::vector<std::pair<WindowHandle, ShowCommand>> queuedShows;
   void HandleQueuedShows();
 

@@ -481,15 +481,22 @@ TEST_F(TrayMenusTest, AWindowOffEveryScreenComesBackOnTheWorkAreaUnderThePointer
     std::string how;
     ScreenRect before;
     std::vector<ScreenRect> moves;
+    // Reads of its place that still give the minimised form's after the restore: its program
+    // has cleared the minimised state and not yet moved the window back.
+    int minimisedRectReads = 0;
   };
   const ScreenRect off{6000, 5000, 6320, 5200};
   const ScreenRect centred{352, 264, 672, 464};  // on the work area 0,0-1024,728
   const ScreenRect on{100, 100, 420, 300};
   const std::vector<std::string> ways{"double-click", "Activation entry", "&Maximize"};
   for (const std::string& way : ways) {
-    for (const Case& c : {Case{"off", off, {centred}}, Case{"on", on, {}}}) {
+    for (const Case& c : {Case{"off", off, {centred}}, Case{"on", on, {}},
+                          Case{"off, moved back late", off, {centred}, 3},
+                          Case{"on, moved back late", on, {}, 3},
+                          Case{"off, never moved back", off, {}, 1000000}}) {
       const WindowHandle h = HideWindows({"Far - Editor"})[0];
       fake.desktop[h].rect = c.before;
+      fake.desktop.minimisedRectReadsAfterRestore = c.minimisedRectReads;
       std::vector<std::size_t> movesAtMaximize;
       fake.desktop.beforeShow = [&](WindowHandle w, ShowCommand command) {
         if (w == h && command == ShowCommand::kMaximize)
@@ -506,6 +513,7 @@ TEST_F(TrayMenusTest, AWindowOffEveryScreenComesBackOnTheWorkAreaUnderThePointer
         SlotIconEvent(slot, kRightUp);
       }
       fake.desktop.beforeShow = nullptr;
+      fake.desktop.minimisedRectReadsAfterRestore = 0;
       EXPECT_EQ(fake.desktop[h].moves, c.moves) << way << ", " << c.how;
       if (way == "&Maximize") {
         EXPECT_EQ(movesAtMaximize, std::vector<std::size_t>{c.moves.size()})
