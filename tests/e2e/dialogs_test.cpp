@@ -83,6 +83,7 @@ void ExpectBroughtToFront(const Hidaway& app, const OtherProgramWindow& elsewher
   for (const auto& [name, command] : commands) {
     SCOPED_TRACE(name);
     ASSERT_TRUE(elsewhere.Activate());
+    ASSERT_TRUE(WaitForIdle(app.MainWindow()));
     app.Command(command);
     EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == front; }))
         << "the foreground window is " << WindowText(GetForegroundWindow());

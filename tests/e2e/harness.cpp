@@ -848,8 +848,14 @@ OtherProgramWindow::OtherProgramWindow(const std::string& title)
 }
 
 bool OtherProgramWindow::Activate() const {
-  SetForegroundWindow(window_);
-  return WaitUntil([&] { return GetForegroundWindow() == window_; }) && WaitForIdle(window_);
+  // Asked again while it is not active: under Wine a program that takes in a focus change late
+  // can hand the foreground to the desktop after the switch, as a user would click again.
+  return WaitUntil([&] {
+           if (GetForegroundWindow() == window_) return true;
+           SetForegroundWindow(window_);
+           return false;
+         }) &&
+         WaitForIdle(window_);
 }
 
 HWND WaitForTitleDialog(const Hidaway& app, const std::string& caption) {
